@@ -1,0 +1,33 @@
+#ifndef LISTWARDEN_CHANNELTABLES_CAPACITIES_H
+#define LISTWARDEN_CHANNELTABLES_CAPACITIES_H
+
+/* The firmware's block capacities per receiver family, and the record sizes of its blocks. The
+   emulated firmware sizes its blocks from this same table. */
+
+#include <stdint.h>
+
+enum {
+  FW_SERVICE_RECORD_SIZE = 32,
+  FW_SATELLITE_RECORD_SIZE = 84,
+  FW_PROVIDER_ENTRY_SIZE = 21,
+  FW_FAVORITE_GROUPS = 30,
+  FW_FAVORITE_GROUP_SIZE = 314,
+  FW_FAVORITE_ENTRIES = 100,
+  FW_TP_RECORD_SIZE_SAT = 16,
+  FW_TP_RECORD_SIZE_TER = 16,
+  FW_TP_RECORD_SIZE_CAB = 12
+};
+
+struct FamilyCapacity {
+  uint32_t systemType;
+  uint32_t tvServices;
+  uint32_t radioServices;
+  uint32_t satellites;     /* records in the satellite block */
+  uint32_t transponders;   /* records in the transponder block */
+  uint32_t transponderRecordSize;
+};
+
+/* Gives the capacities of the family, or null for an unknown system type. */
+const FamilyCapacity* FamilyCapacityOf(uint32_t systemType);
+
+#endif

@@ -1,0 +1,29 @@
+#ifndef LISTWARDEN_CHANNELTABLES_SERVICE_TABLE_H
+#define LISTWARDEN_CHANNELTABLES_SERVICE_TABLE_H
+
+/* The firmware's TV and radio service tables, read and written in place as ServiceRecords. */
+
+#include "channeltables/records.h"
+#include "platform/rcv_api.h"
+
+int FlashServiceGetTotal(int type);
+int FlashServiceGetInfo(int type, int index, ServiceRecord* record);
+int FlashServiceSetInfo(int type, int index, const ServiceRecord* record);
+/* Index of the first service whose three keys match, -1 if none; copies it out when record is given. */
+int FlashServiceFind(int type, word serviceId, word pmtPid, word pcrPid, ServiceRecord* record);
+int FlashServiceAdd(int type, const ServiceRecord* record);
+int FlashServiceMove(int type, int from, int to);
+
+int FlashServiceDecode(const byte* firmwareRecord, ServiceRecord* record);
+int FlashServiceEncode(byte* firmwareRecord, const ServiceRecord* record);
+int FlashServiceDecode_ST_QMXS(const byte* firmwareRecord, ServiceRecord* record);
+int FlashServiceEncode_ST_QMXS(byte* firmwareRecord, const ServiceRecord* record);
+int FlashServiceDecode_ST_QMXT(const byte* firmwareRecord, ServiceRecord* record);
+int FlashServiceEncode_ST_QMXT(byte* firmwareRecord, const ServiceRecord* record);
+int FlashServiceDecode_ST_QMXC(const byte* firmwareRecord, ServiceRecord* record);
+int FlashServiceEncode_ST_QMXC(byte* firmwareRecord, const ServiceRecord* record);
+
+void FlashReindexFavorites(int type, int from, int to);
+void FlashReindexTimers(int type, int from, int to);
+
+#endif

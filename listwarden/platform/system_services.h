@@ -1,0 +1,22 @@
+#ifndef LISTWARDEN_PLATFORM_SYSTEM_SERVICES_H
+#define LISTWARDEN_PLATFORM_SYSTEM_SERVICES_H
+
+/* Boot reason, uptime, power-down, checked allocation, terminal output, weekday names. */
+
+#include "platform/rcv_api.h"
+
+enum { BOOT_REASON_TIMER = 2, SHUTDOWN_EVENT = 0xEF00 };
+
+extern const char WDString[7][4];
+extern char puffer[1024];
+
+word BootReason(void);
+/* Hundredths of a second since Linux started; 0 on any failure. */
+dword GetUptime(void);
+dword Shutdown(dword event);
+dword PutDevEvent(dword event, dword param);
+void* RCV_MemAlloc_Chk(const char* caller, dword size);
+void PrintNet(const char* text);
+const char* DayOfWeek(dword weekday);
+
+#endif
