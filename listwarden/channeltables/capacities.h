@@ -27,7 +27,20 @@ struct FamilyCapacity {
   uint32_t transponderRecordSize;
 };
 
-/* Gives the capacities of the family, or null for an unknown system type. */
-const FamilyCapacity* FamilyCapacityOf(uint32_t systemType);
+/* One table for every family; the emulated firmware allocates exactly these capacities. They hold
+   the largest real lists seen (about 10,000 TV services on eight satellites) with room to spare. */
+static const FamilyCapacity kFamilyCapacities[] = {
+    /* type, TV, radio, satellites, transponders, transponder record size */
+    {5, 10000, 4000, 255, 6000, FW_TP_RECORD_SIZE_SAT},
+    {6, 10000, 4000, 1, 6000, FW_TP_RECORD_SIZE_TER},
+    {7, 10000, 4000, 1, 6000, FW_TP_RECORD_SIZE_CAB},
+};
+
+/* The capacities of the family, or null for an unknown system type. */
+static inline const FamilyCapacity* FamilyCapacityOf(uint32_t systemType) {
+  for (unsigned i = 0; i < sizeof kFamilyCapacities / sizeof kFamilyCapacities[0]; ++i)
+    if (kFamilyCapacities[i].systemType == systemType) return &kFamilyCapacities[i];
+  return 0;
+}
 
 #endif
