@@ -1,0 +1,130 @@
+#ifndef RCVEMU_RECEIVER_H
+#define RCVEMU_RECEIVER_H
+
+// The emulated receiver as tests and the rcvemu command drive it: one Receiver per process at a
+// time. It owns the platform state (virtual clock, disk, current folder, plug-in table, console),
+// loads a plug-in, dispatches its events through the handler word of its plug-in table entry and
+// gives the plug-in's shell commands a private view of the receiver's Linux.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/firmware_exports.h"
+#include "platform/rcv_api.h"
+
+namespace rcvemu {
+
+// Why the receiver was switched on. User and timer boots start with an uptime of a few seconds,
+// a manual start (plug-in started by hand long after power-on) with minutes.
+enum class BootReason { user, timer, manual };
+
+enum class StopReason {
+  running,      // still running (or never started)
+  load_failed,  // the plug-in could not be loaded or lacks its entry points
+  plugin_exit,  // the plug-in called RCV_Exit
+  power_down,   // the plug-in sent the power-down device event 0xEF00
+  time_limit    // run_ticks / run_until reached its limit (the plug-in is still loaded)
+};
+
+const char* to_string(StopReason reason);
+
+// A wall-clock time of the virtual receiver.
+struct DateTime {
+  uint16_t year = 2026;
+  uint8_t month = 1;
+  uint8_t day = 15;
+  uint8_t hour = 12;
+  uint8_t minute = 0;
+  uint8_t second = 0;
+};
+
+struct ReceiverConfig {
+  std::filesystem::path disk;  // host folder that is the receiver's disk root (/mnt/hd); must exist
+  // Scratch folder for the receiver's own /bin; empty: a fresh temporary folder, removed at the end.
+  std::filesystem::path workDir;
+  BootReason boot = BootReason::user;
+  // Where the shell's HTTP requests go (http_proxy of the plug-in's commands), e.g. http://127.0.0.1:9001
+  std::optional<std::string> channelServiceUrl;
+  uint32_t idlePace = 1;   // ticks between two idle events
+  DateTime start;          // wall clock at tick 0 of the run
+  std::set<int> openTerminals = {0};  // which /dev/pts/N (0..19) can be opened
+  uint16_t firmwareVersion = 0x1234;  // what RCV_GetVersion gives
+};
+
+// Options for make_default_disk; tests leave parts out to provoke the start-up's failures.
+struct DiskOptions {
+  bool wget = true;          // copy of the host's /usr/bin/wget in ProgramFiles
+  bool busybox = true;       // copy of the host's busybox in ProgramFiles
+  bool logs = false;         // ProgramFiles/Settings/Listwarden/Logs (switches the plug-in's log on)
+  bool firmwareFile = true;  // FirmwareQMX.dat copied from firmwareFileSource when it exists
+  std::filesystem::path firmwareFileSource;  // empty: the one generated in the build folder
+};
+
+// Creates dir (if needed) with ProgramFiles/ and what options ask for. Gives an empty string on
+// success, else a message. Notes (e.g. no FirmwareQMX.dat to copy) are appended to notes.
+std::string make_default_disk(const std::filesystem::path& dir, const DiskOptions& options,
+                              std::string* notes = nullptr);
+
+using InitFunction = dword (*)(RcvTaskWord* record);
+
+class Receiver {
+ public:
+  explicit Receiver(ReceiverConfig config);
+  ~Receiver();
+  Receiver(const Receiver&) = delete;
+  Receiver& operator=(const Receiver&) = delete;
+
+  // The receiver of this process, null when none exists.
+  static Receiver* current();
+
+  // dlopen the plug-in, check its entry points, call __RCV_Init_ and RCV_Main. False (with a
+  // console line and StopReason::load_failed) when the plug-in cannot be loaded.
+  bool start_plugin(const std::filesystem::path& sharedObject);
+  // The same for a plug-in whose code is linked into this executable.
+  bool start_linked(InitFunction init);
+
+  // Deliver idle events at the configured pace until n ticks have passed or the plug-in stopped.
+  void run_ticks(uint32_t n);
+  // Run until the predicate holds (checked after every event) or maxTicks passed; true if it held.
+  bool run_until(const std::function<bool()>& done, uint32_t maxTicks);
+  // A key event through the handler word now (then any events the plug-in generated).
+  dword press(dword key);
+  // Any event through the handler word (then any events the plug-in generated).
+  dword send_event(dword event, dword param1, dword param2);
+
+  void set_state(dword state, dword subState);
+  void set_playback(bool running);
+  void set_recording(uint8_t slot, bool running);  // slots 0..7
+
+  // The Nth memory allocation from now on fails (1 = the next one); 0 switches it off.
+  void fail_allocation(uint32_t nth);
+  size_t live_allocations() const;
+
+  dword tick() const;
+  void advance(dword ticks);  // move the virtual clock without an event
+  const std::string& console() const;
+  bool stopped() const;       // the plug-in ended, the receiver powered down or loading failed
+  StopReason stop_reason() const;
+  bool powered_down() const;
+  const ReceiverConfig& config() const;
+  std::filesystem::path bin_dir() const;  // the receiver's own /bin in the work folder
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+// For the other modules of the emulator (OSD, firmware): append to the console of the current
+// receiver (to stderr when none exists), and the current tick (0 without a receiver).
+void console_write(std::string_view text);
+dword current_tick();
+
+}  // namespace rcvemu
+
+#endif
