@@ -101,8 +101,10 @@ static_assert(sizeof(RcvFolderEntry) == 152, "folder entry is 152 bytes");
 static_assert(offsetof(RcvTimerInfo, svcType) == 2, "timer service type at 2");
 static_assert(offsetof(RcvTimerInfo, svcNum) == 4, "timer service number at 4");
 static_assert(sizeof(RcvTimerInfo) == 100, "timer record is 100 bytes");
-static_assert(sizeof(RcvImage) == 12 + sizeof(void*), "image record: 16 bytes on a 32-bit CPU");
-static_assert(offsetof(RcvImage, data) == 4, "image data pointer at 4");
+static_assert(sizeof(void*) != 4 || (sizeof(RcvImage) == 16 && offsetof(RcvImage, data) == 4),
+              "image record: 16 bytes with the data pointer at 4 on a 32-bit CPU");
+static_assert(offsetof(RcvImage, data) == sizeof(void*) && sizeof(RcvImage) == 2 * sizeof(void*) + 8,
+              "image record: one machine word for the data pointer");
 extern "C" {
 #endif
 
