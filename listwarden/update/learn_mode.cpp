@@ -1,0 +1,43 @@
+#include "update/learn_mode.h"
+
+#include "core/key_step.h"
+#include "core/timers.h"
+#include "display/info_window.h"
+#include "update/learn_upload.h"
+#include "update/walk.h"
+
+int32_t addmode = 0;
+
+void LearnOpenKey(void) {
+  learntick = RCV_GetTick() + 20;
+  RCV_GenerateEvent(RCV_EVT_KEY, KEY_EXIT, KEY_EXIT);
+}
+
+void LearnNextPageKey(void) {
+  ShowInfo(addmode, channel);
+  addmode += 1;
+}
+
+void LearnUploadKey(void) {
+  addmode = 4;
+  ShowInfo(4, 0);
+  RCV_Delay(100);
+}
+
+int LearnModeBusy(void) {
+  return addmode != 0 || learntick != 0 || hidetick != 0;
+}
+
+void LearnModeStep(void) {
+  if (addmode >= 1 && addmode <= 3) {
+    ShowInfo(addmode, channel);
+  } else if (addmode == 4) {
+    addmode = ExportAndUpload();
+    ShowInfo(addmode, 0);
+  } else if (addmode >= 5) {
+    addmode = 0;
+    const dword now = RCV_GetTick();
+    hidetick = now + 300;
+    learntick = now + 350;
+  }
+}

@@ -1,0 +1,80 @@
+#include "update/learn_upload.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "build_settings.h"
+#include "core/entry.h"
+#include "core/log.h"
+#include "platform/folders.h"
+#include "update/update_record.h"
+
+enum { QUERY_SIZE = 1024, COMMAND_SIZE = 2048, ANSWER_SIZE = 128 };
+enum { UPLOAD_FAILED = 5, UPLOAD_NEW = 6, UPLOAD_KNOWN = 7 };
+
+static const char kProgramFolder[] = "/ProgramFiles/Settings/Listwarden";
+
+int BuildUploadQuery(char* query, unsigned size, const unsigned char* record, unsigned length, unsigned type,
+                     unsigned serviceId, unsigned pmtPid, unsigned pcrPid) {
+  static const char kHex[] = "0123456789abcdef";
+  if (size < 5 + 2 * length) return 0;
+  memcpy(query, "add=", 4);
+  unsigned used = 4;
+  for (unsigned i = 0; i < length; ++i) {
+    query[used++] = kHex[record[i] >> 4];
+    query[used++] = kHex[record[i] & 15];
+  }
+  const int tail = snprintf(query + used, size - used, "&t=%u&sid=%u&pmid=%u&pcid=%u", type, serviceId & 0xFFFF,
+                            pmtPid & 0xFFFF, pcrPid & 0xFFFF);
+  return tail > 0 && (unsigned)tail < size - used;
+}
+
+/* Reads export.dat back (at most one record: bytes past it are never sent) into the query. */
+static int ReadExportIntoQuery(char* query) {
+  if (!HDD_ChangeDir("/ProgramFiles/Settings/Listwarden/Export")) return 0;
+  RcvFile* file = RCV_Hdd_Fopen("export.dat");
+  if (!file) return 0;
+  dword length = RCV_Hdd_Flen(file);
+  if (length > UPDATE_RECORD_SIZE) length = UPDATE_RECORD_SIZE;
+  unsigned char* bytes = length ? (unsigned char*)RCV_MemAlloc(2 * length) : 0;
+  int ok = bytes && RCV_Hdd_Fread(bytes, length, 1, file) == 1;
+  RCV_Hdd_Fclose(file);
+  if (ok) {
+    unsigned type = (unsigned)bytes[0] | (unsigned)bytes[1] << 8 | (unsigned)bytes[2] << 16 | (unsigned)bytes[3] << 24;
+    ok = BuildUploadQuery(query, QUERY_SIZE, bytes, length, type, newserviceInfo.serviceId, newserviceInfo.pmtPid,
+                          newserviceInfo.pcrPid);
+  }
+  if (bytes) RCV_MemFree(bytes);
+  return ok;
+}
+
+/* The first character of rc.dat decides; an unreadable answer counts as a failed upload. */
+static int ReadAnswer(void) {
+  char answer[ANSWER_SIZE];
+  memset(answer, 0, sizeof answer);
+  if (!HDD_ChangeDir(kProgramFolder)) return UPLOAD_FAILED;
+  RcvFile* file = RCV_Hdd_Fopen("rc.dat");
+  if (!file) return UPLOAD_FAILED;
+  dword length = RCV_Hdd_Flen(file);
+  if (length > ANSWER_SIZE - 1) length = ANSWER_SIZE - 1;
+  int ok = length == 0 || RCV_Hdd_Fread(answer, length, 1, file) == 1;
+  RCV_Hdd_Fclose(file);
+  if (!ok) return UPLOAD_FAILED;
+  return answer[0] == '1' ? UPLOAD_NEW : UPLOAD_KNOWN;
+}
+
+int ExportAndUpload(void) {
+  if (!WriteExportRecord((dword)serviceType)) return UPLOAD_FAILED;
+  char query[QUERY_SIZE];
+  if (!ReadExportIntoQuery(query)) return UPLOAD_FAILED;
+  char command[COMMAND_SIZE];
+  const int length = snprintf(command, sizeof command,
+                              "cd /mnt/hd/ProgramFiles; wget -t 1 --timeout=10 --post-data \"%s\" http://%s/channels.php"
+                              " -O /mnt/hd/ProgramFiles/Settings/Listwarden/rc.dat",
+                              query, LISTWARDEN_CHANNEL_HOST);
+  if (length <= 0 || length >= (int)sizeof command) return UPLOAD_FAILED;
+  WriteLog(command);
+  if (system(command) != 0) return UPLOAD_FAILED;
+  return ReadAnswer();
+}

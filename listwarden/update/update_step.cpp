@@ -1,0 +1,50 @@
+#include "core/log.h"
+#include "core/program_settings.h"
+#include "core/timers.h"
+#include "display/dialog_window.h"
+#include "display/info_window.h"
+#include "update/apply.h"
+#include "update/download.h"
+#include "update/learn_mode.h"
+#include "update/update_record.h"
+#include "update/walk.h"
+
+int32_t action = 0;
+int32_t channel = 0;
+dword shutdown = 0;
+
+/* Reads record last + 1 and decides it. A missing file ends the walk; a damaged one is counted as
+   done without a question, so one bad record cannot hold back the ones after it. */
+static void ReadNextRecord(void) {
+  last = last + 1;
+  const int result = ReadChannelList(last);
+  if (result == 0) {
+    last = last - 1;
+    newlast = last;
+  } else if (result < 0) {
+    WriteLogF("Update record %d is damaged and skipped", (int)last);
+    action = 3;
+  } else {
+    DecideRecord();
+  }
+}
+
+/* A record is done: either the walk goes on with the next idle event, or it ends here. */
+static void CompleteRecord(void) {
+  if (last == newlast) {
+    HideInfo();
+    SaveINI();
+    if (shutdown)
+      DisplayDialogWindow(DIALOG_RESTART);
+    else
+      RequestExit();
+  }
+  action = 0;
+}
+
+void UpdateStep(void) {
+  if (last < newlast && action == 0 && !LearnModeBusy())
+    ReadNextRecord();
+  else if (action == 3)
+    CompleteRecord();
+}

@@ -1,0 +1,84 @@
+#include "core/entry.h"
+#include "core/key_step.h"
+#include "core/program_settings.h"
+#include "core/timers.h"
+#include "display/dialog_window.h"
+#include "display/info_window.h"
+#include "update/apply.h"
+#include "update/download.h"
+#include "update/learn_mode.h"
+#include "update/walk.h"
+
+/* The cursor's top end: after the last TV service while inserting, the last service otherwise. */
+static int32_t CursorTop(void) {
+  const int32_t top = action == 2 ? totalchannels + 1 : totalchannels;
+  return top < 0 ? 0 : top;
+}
+
+static void Redraw(void) {
+  const int screen = addmode != 0 ? addmode : (action == 2 ? 11 : 12);
+  ShowInfo(screen, channel);
+}
+
+void WalkCursorKey(dword key) {
+  const int32_t top = CursorTop();
+  switch (key) {
+    case KEY_UP: channel -= 1; break;
+    case KEY_DOWN: channel += 1; break;
+    case KEY_TEN_UP: channel -= 10; break;
+    case KEY_TEN_DOWN: channel += 10; break;
+    default: return;
+  }
+  if (channel < 0)
+    channel = top;
+  else if (channel > top)
+    channel = 0;
+  Redraw();
+}
+
+int WalkModeKey(void) {
+  if (action == 2) {
+    action = 4;
+    if (channel > totalchannels) channel = totalchannels < 0 ? 0 : totalchannels;
+    ShowInfo(12, channel);
+    return 1;
+  }
+  if (action == 4) {
+    action = 2;
+    if (channel == totalchannels) channel = totalchannels + 1;
+    ShowInfo(11, channel);
+    return 1;
+  }
+  return 0;
+}
+
+void WalkApplyKey(void) {
+  shutdown = 1;
+  switch (action) {
+    case 1: UpdateChannelList(); break;
+    case 2: AddtoChannelList(channel); break;
+    case 4: ReplaceinChannelList(channel); break;
+    default: break;
+  }
+  action = 3;
+  SaveINI();
+}
+
+void WalkSkipKey(void) {
+  action = 3;
+  SaveINI();
+}
+
+void WalkCancelKey(void) {
+  if (addmode == 0 && newlast >= last && last > 0) {
+    last = last - 1;
+    newlast = last;
+    SaveINI();
+  }
+  HideInfo();
+  if (magic == learnModeCode) return;
+  if (shutdown)
+    DisplayDialogWindow(DIALOG_RESTART);
+  else
+    RequestExit();
+}
