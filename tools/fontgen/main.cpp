@@ -1,0 +1,63 @@
+// fontgen FONT_DIR OUT_DIR          writes the plug-in's three font sources into OUT_DIR
+// fontgen --check FONT_DIR OUT_DIR  fails when a source in OUT_DIR differs from a fresh render
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "font_source.h"
+#include "font_specs.h"
+#include "glyph_raster.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+// 0 when the font's source was written (or, checking, matches); 1 otherwise, with a message.
+int ProduceFont(const fontgen::FontSpec& spec, const fs::path& fontDir, const fs::path& outDir, bool check) {
+  const fontgen::RasterResult raster = fontgen::RasterFont(spec, fontDir / spec.faceFile);
+  if (!raster.error.empty()) {
+    std::fprintf(stderr, "fontgen: %s\n", raster.error.c_str());
+    return 1;
+  }
+  const std::string source = fontgen::FontSource(spec, raster.glyphs);
+  const fs::path target = outDir / fontgen::FontSourceName(spec);
+  if (check) {
+    if (ReadFile(target) == source) return 0;
+    std::fprintf(stderr, "fontgen: %s differs from a fresh render; run fontgen to regenerate it\n",
+                 target.c_str());
+    return 1;
+  }
+  if (WriteFile(target, source)) return 0;
+  std::fprintf(stderr, "fontgen: cannot write %s\n", target.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool check = argc == 4 && std::string_view(argv[1]) == "--check";
+  if (argc != 3 + (check ? 1 : 0)) {
+    std::fprintf(stderr, "usage: fontgen [--check] FONT_DIR OUT_DIR\n");
+    return 2;
+  }
+  const fs::path fontDir = argv[check ? 2 : 1];
+  const fs::path outDir = argv[check ? 3 : 2];
+  int failures = 0;
+  for (const fontgen::FontSpec& spec : fontgen::AllFonts()) failures += ProduceFont(spec, fontDir, outDir, check);
+  return failures == 0 ? 0 : 1;
+}
