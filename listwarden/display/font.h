@@ -6,6 +6,8 @@
 #include "platform/rcv_api.h"
 
 enum { FONT_GLYPHS = 191 };
+/* A text is drawn from a copy of at most this many characters, with room for "..." and a terminator. */
+enum { FONT_WORK_CHARS = 255, FONT_WORK_SIZE = FONT_WORK_CHARS + 3 + 1 };
 enum { FONT_GLYPH_WIDTH = 0, FONT_GLYPH_HEIGHT = 1, FONT_GLYPH_OFFSET = 2 };
 
 /* Truncation and alignment of FM_PutString. */
@@ -24,21 +26,29 @@ extern const byte Arial_14_Bitmap[];
 extern const byte Arial_10B_Bitmap[];
 extern const byte Arial_17B_Bitmap[];
 
+/* Entry m: red, green, blue of the foreground over the background at coverage m (0..254). */
 extern byte AlphaLUT[256][3];
 
+/* Characters 0x20-0x7E and 0xA0-0xFF have glyphs; the others count 0 pixels and are skipped. */
 bool FM_isValidCharacter(byte ch);
 byte FM_CharToIndex(byte ch);
 dword FM_GetStringWidth(const char* text, const FontData* font);
 dword FM_GetStringHeight(const char* text, const FontData* font);
+/* ((255 - coverage) * bg + coverage * fg) >> 8, times intensity; 255 when that leaves 0..255. */
 byte FM_AlphaBlend(byte coverage, byte fg, byte bg, float intensity);
 dword FM_AlphaBlendRGB(byte coverage, dword fg, dword bg, float intensity);
 void FM_InitAlphaLUT(dword fg, dword bg, float intensity);
+/* One line of text at (x, y) in the field x..maxX, shortened and aligned; nothing is drawn when it
+   cannot be made to fit. A bgColor with alpha 0 blends the text into the region's pixels. */
 void FM_PutStringAA(word region, dword x, dword y, dword maxX, const char* text, dword fgColor, dword bgColor,
                     const FontData* font, byte truncation, byte alignment, float intensity);
 void FM_PutString(word region, dword x, dword y, dword maxX, const char* text, dword fgColor, dword bgColor,
                   const FontData* font, byte truncation, byte alignment);
+/* The region's width from the firmware's region table; 0 when the table is not available. */
 word GetOSDRegionWidth(word region);
+/* Removes count characters at pos when they lie inside s; otherwise leaves s as it is. */
 void DeleteAt(char* s, int pos, int count);
+/* Inserts t at pos (0 when negative, appended when at or beyond the end); the caller provides room. */
 void InsertAt(char* s, int pos, const char* t);
 
 #endif

@@ -1,0 +1,115 @@
+#include <string.h>
+
+#include "display/font.h"
+#include "display/font_truncate.h"
+
+/* Reads a glyph's coverage values; in a compressed bitmap a 0 or 255 is followed by its run length,
+   and a run may carry on into the glyph's next rows. */
+struct CoverageReader {
+  const byte* next;
+  byte value;
+  dword pending;
+  bool compressed;
+};
+
+static byte NextCoverage(CoverageReader* reader) {
+  if (reader->pending > 0) {
+    reader->pending--;
+    return reader->value;
+  }
+  byte m = *reader->next++;
+  if (reader->compressed && (m == 0 || m == 255)) {
+    byte count = *reader->next++;
+    reader->value = m;
+    reader->pending = count > 0 ? (dword)count - 1 : 0;
+  }
+  return m;
+}
+
+/* How the pixels of one line are coloured; the last blend without a background is remembered, so
+   that runs of equal pixels over a plain background are blended once. */
+struct LinePaint {
+  dword fgColor;
+  bool opaque;
+  float intensity;
+  byte lastCoverage;
+  dword lastBackground;
+  dword lastColour;
+};
+
+static dword PaintPixel(LinePaint* paint, byte m, dword current) {
+  dword alpha = paint->fgColor & 0xFF000000u;
+  if (m == 255) return paint->fgColor;
+  if (paint->opaque) return alpha | ((dword)AlphaLUT[m][0] << 16) | ((dword)AlphaLUT[m][1] << 8) | AlphaLUT[m][2];
+  if (m != paint->lastCoverage || current != paint->lastBackground) {
+    paint->lastCoverage = m;
+    paint->lastBackground = current;
+    paint->lastColour = alpha | FM_AlphaBlendRGB(m, paint->fgColor, current, paint->intensity);
+  }
+  return paint->lastColour;
+}
+
+static void DrawGlyph(dword* box, dword stride, dword xoff, const FontData* font, byte index, LinePaint* paint) {
+  dword width = font->glyph[index][FONT_GLYPH_WIDTH];
+  dword height = font->glyph[index][FONT_GLYPH_HEIGHT];
+  dword offset = index == 0 ? 0 : font->glyph[index][FONT_GLYPH_OFFSET];
+  CoverageReader reader = {font->bitmap + offset, 0, 0, font->glyph[0][FONT_GLYPH_OFFSET] != 0};
+  for (dword r = 0; r < height; r++) {
+    dword* row = box + r * stride + xoff;
+    for (dword col = 0; col < width; col++) {
+      byte m = NextCoverage(&reader);
+      if (m != 0) row[col] = PaintPixel(paint, m, row[col]);
+    }
+  }
+}
+
+static void DrawText(dword* box, dword stride, const char* text, const FontData* font, LinePaint* paint) {
+  dword xoff = 0;
+  for (const char* p = text; *p != '\0'; p++) {
+    byte ch = (byte)*p;
+    if (!FM_isValidCharacter(ch)) continue;
+    byte index = FM_CharToIndex(ch);
+    DrawGlyph(box, stride, xoff, font, index, paint);
+    xoff += font->glyph[index][FONT_GLYPH_WIDTH];
+  }
+}
+
+static dword LeftEdge(dword x, dword maxX, dword right, byte alignment) {
+  if (alignment == ALIGN_CENTER) return x + ((maxX - right) >> 1);
+  if (alignment == ALIGN_RIGHT) return maxX - (right - x);
+  return x;
+}
+
+void FM_PutStringAA(word region, dword x, dword y, dword maxX, const char* text, dword fgColor, dword bgColor,
+                    const FontData* font, byte truncation, byte alignment, float intensity) {
+  if (text == 0 || text[0] == '\0' || font == 0 || font->bitmap == 0 || x >= maxX) return;
+  word regionWidth = GetOSDRegionWidth(region);
+  if (regionWidth != 0 && maxX >= regionWidth) maxX = (dword)regionWidth - 1;
+
+  char copy[FONT_WORK_SIZE];
+  size_t length = strnlen(text, FONT_WORK_CHARS);
+  memcpy(copy, text, length);
+  copy[length] = '\0';
+  if (!FM_FitText(copy, x, maxX, font, truncation)) return;
+
+  dword right = x + FM_GetStringWidth(copy, font);
+  dword h = FM_GetStringHeight(copy, font);
+  dword w = right - x;
+  dword left = LeftEdge(x, maxX, right, alignment);
+  bool opaque = (bgColor & 0xFF000000u) != 0;
+  if (opaque) {
+    RCV_Osd_FillBox(region, x, y, maxX - x, h + 1, bgColor);
+    FM_InitAlphaLUT(fgColor, bgColor, intensity);
+  }
+  dword* box = RCV_Osd_SaveBox(region, left, y, w + 1, h + 1);
+  if (box == 0) return;
+  LinePaint paint = {fgColor, opaque, intensity, 0, 0, 0};
+  DrawText(box, w + 1, copy, font, &paint);
+  RCV_Osd_RestoreBox(region, left, y, w + 1, h + 1, box);
+  RCV_MemFree(box);
+}
+
+void FM_PutString(word region, dword x, dword y, dword maxX, const char* text, dword fgColor, dword bgColor,
+                  const FontData* font, byte truncation, byte alignment) {
+  FM_PutStringAA(region, x, y, maxX, text, fgColor, bgColor, font, truncation, alignment, 1.0f);
+}
