@@ -28,8 +28,7 @@ enum class StopReason {
   running,      // still running (or never started)
   load_failed,  // the plug-in could not be loaded or lacks its entry points
   plugin_exit,  // the plug-in called RCV_Exit
-  power_down,   // the plug-in sent the power-down device event 0xEF00
-  time_limit    // run_ticks / run_until reached its limit (the plug-in is still loaded)
+  power_down    // the plug-in sent the power-down device event 0xEF00
 };
 
 const char* to_string(StopReason reason);
@@ -71,6 +70,10 @@ struct DiskOptions {
 std::string make_default_disk(const std::filesystem::path& dir, const DiskOptions& options,
                               std::string* notes = nullptr);
 
+namespace detail {
+struct ReceiverState;
+}
+
 using InitFunction = dword (*)(RcvTaskWord* record);
 
 class Receiver {
@@ -91,7 +94,8 @@ class Receiver {
 
   // Deliver idle events at the configured pace until n ticks have passed or the plug-in stopped.
   void run_ticks(uint32_t n);
-  // Run until the predicate holds (checked after every event) or maxTicks passed; true if it held.
+  // Run until the predicate holds (checked before every idle event) or maxTicks passed; true if it
+  // held. Reaching the limit does not stop the plug-in.
   bool run_until(const std::function<bool()>& done, uint32_t maxTicks);
   // A key event through the handler word now (then any events the plug-in generated).
   dword press(dword key);
@@ -108,7 +112,8 @@ class Receiver {
 
   dword tick() const;
   void advance(dword ticks);  // move the virtual clock without an event
-  const std::string& console() const;
+  const std::string& console() const;   // everything printed, written to a terminal or by the shell
+  const std::string& terminal_output() const;  // what was written to /dev/pts/N only
   bool stopped() const;       // the plug-in ended, the receiver powered down or loading failed
   StopReason stop_reason() const;
   bool powered_down() const;
@@ -116,14 +121,20 @@ class Receiver {
   std::filesystem::path bin_dir() const;  // the receiver's own /bin in the work folder
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  dword dispatch(dword event, dword param1, dword param2);
+  void deliver_queue();
+  void settle();
+
+  std::unique_ptr<detail::ReceiverState> state_;
 };
 
 // For the other modules of the emulator (OSD, firmware): append to the console of the current
 // receiver (to stderr when none exists), and the current tick (0 without a receiver).
 void console_write(std::string_view text);
 dword current_tick();
+// Memory the plug-in releases with RCV_MemFree (e.g. RCV_Osd_SaveBox's pixels); never fails on the
+// allocation-failure schedule. Null without a receiver.
+void* allocate_plugin_memory(std::size_t bytes);
 
 }  // namespace rcvemu
 
