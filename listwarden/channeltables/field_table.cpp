@@ -1,0 +1,79 @@
+#include "channeltables/field_table.h"
+
+#include <string.h>
+
+uint32_t LeRead(const byte* p, unsigned bytes) {
+  uint32_t value = 0;
+  for (unsigned i = bytes; i > 0; --i) value = (value << 8) | p[i - 1];
+  return value;
+}
+
+void LeWrite(byte* p, unsigned bytes, uint32_t value) {
+  for (unsigned i = 0; i < bytes; ++i) p[i] = (byte)(value >> (8 * i));
+}
+
+static uint32_t WidthMask(unsigned width) {
+  return width >= 32 ? 0xFFFFFFFFu : (((uint32_t)1 << width) - 1);
+}
+
+/* Neutral fields are read and written in the CPU's own order: they are plain struct members. */
+static uint32_t NativeRead(const void* record, unsigned offset, unsigned bytes) {
+  const byte* p = (const byte*)record + offset;
+  if (bytes == 1) return *p;
+  if (bytes == 2) {
+    uint16_t v;
+    memcpy(&v, p, 2);
+    return v;
+  }
+  uint32_t v;
+  memcpy(&v, p, 4);
+  return v;
+}
+
+static void NativeOr(void* record, unsigned offset, unsigned bytes, uint32_t value) {
+  byte* p = (byte*)record + offset;
+  if (bytes == 1) {
+    *p = (byte)(*p | value);
+  } else if (bytes == 2) {
+    uint16_t v;
+    memcpy(&v, p, 2);
+    v = (uint16_t)(v | value);
+    memcpy(p, &v, 2);
+  } else {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    v |= value;
+    memcpy(p, &v, 4);
+  }
+}
+
+uint32_t FieldGet(const FieldSpec* field, const byte* firmware) {
+  if (field->width == 0) return 0;
+  uint32_t word = LeRead(firmware + field->fwOffset, field->fwBytes);
+  return (word >> field->fwShift) & WidthMask(field->width);
+}
+
+void FieldsDecode(const FieldSpec* fields, unsigned count, const byte* firmware, void* record) {
+  for (unsigned i = 0; i < count; ++i) {
+    const FieldSpec* f = &fields[i];
+    NativeOr(record, f->recOffset, f->recBytes, FieldGet(f, firmware) << f->recShift);
+  }
+}
+
+void FieldsEncode(const FieldSpec* fields, unsigned count, const void* record, byte* firmware) {
+  for (unsigned i = 0; i < count; ++i) {
+    const FieldSpec* f = &fields[i];
+    if (f->width == 0) continue;
+    uint32_t value = (NativeRead(record, f->recOffset, f->recBytes) >> f->recShift) & WidthMask(f->width);
+    byte* word = firmware + f->fwOffset;
+    LeWrite(word, f->fwBytes, LeRead(word, f->fwBytes) | (value << f->fwShift));
+  }
+}
+
+void TextFieldCopy(char* field, unsigned maxChars, const char* text) {
+  unsigned n = 0;
+  if (text)
+    while (n < maxChars && text[n] != 0) ++n;
+  memcpy(field, text ? text : "", n);
+  memset(field + n, 0, maxChars + 1 - n);
+}

@@ -1,0 +1,43 @@
+#ifndef LISTWARDEN_CHANNELTABLES_FIELD_TABLE_H
+#define LISTWARDEN_CHANNELTABLES_FIELD_TABLE_H
+
+/* Firmware record layouts written as data: one row per bit field, walked by one decoder and one
+   encoder. A neutral field split over two firmware places takes one row per part (recShift). */
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "platform/rcv_api.h"
+
+struct FieldSpec {
+  uint8_t fwOffset;  /* byte offset of the little-endian firmware word that holds the field */
+  uint8_t fwBytes;   /* 1, 2 or 4: width of that word */
+  uint8_t fwShift;   /* lowest bit of the field within the word */
+  uint8_t width;     /* bits kept; 0 marks a field this layout does not have */
+  uint8_t recOffset; /* byte offset of the neutral field */
+  uint8_t recBytes;  /* 1, 2 or 4: width of the neutral field */
+  uint8_t recShift;  /* lowest bit of this part within the neutral field */
+};
+
+/* Little-endian access byte by byte, for words that may lie at any address. */
+uint32_t LeRead(const byte* p, unsigned bytes);
+void LeWrite(byte* p, unsigned bytes, uint32_t value);
+
+/* The value of one row as it lies in the firmware record (not shifted by recShift). */
+uint32_t FieldGet(const FieldSpec* field, const byte* firmware);
+/* ORs every row into the neutral record, which the caller has cleared. */
+void FieldsDecode(const FieldSpec* fields, unsigned count, const byte* firmware, void* record);
+/* ORs every row, cut to its width, into the firmware record, which the caller has cleared. */
+void FieldsEncode(const FieldSpec* fields, unsigned count, const void* record, byte* firmware);
+
+/* Copies at most maxChars characters of text up to its first zero byte; the rest of the field
+   (maxChars + 1 bytes) is zero. */
+void TextFieldCopy(char* field, unsigned maxChars, const char* text);
+
+#define FIELD_COUNT(table) (sizeof(table) / sizeof((table)[0]))
+/* The offset and width of a neutral record's field, as a row's recOffset and recBytes. */
+#define NEUTRAL_FIELD(Record, field) (uint8_t) offsetof(Record, field), (uint8_t) sizeof(((Record*)0)->field)
+/* A row for a field the layout does not have: it decodes to 0 and encodes nothing. */
+#define FIELD_ABSENT {0, 1, 0, 0, 0, 1, 0}
+
+#endif

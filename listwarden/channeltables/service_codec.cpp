@@ -1,0 +1,144 @@
+#include <string.h>
+
+#include "channeltables/capacities.h"
+#include "channeltables/field_table.h"
+#include "channeltables/service_table.h"
+#include "platform/firmware_info.h"
+#include "platform/firmware_symbols.h"
+
+#define SV(field) NEUTRAL_FIELD(ServiceRecord, field)
+#define SV_BYTE(field, i) (uint8_t)(offsetof(ServiceRecord, field) + (i)), 1
+
+enum { FW_SVC_NAME_OFFSET = 16, FW_SVC_PROVIDER_OFFSET = 20 };
+
+/* The 32-byte firmware service record, the same on every family. The name offset (bytes 16-19) and
+   the provider index (bytes 20-21) are translated through the name pool and the provider table. */
+static constexpr FieldSpec kServiceFields[] = {
+    {0, 4, 0, 8, SV(satIndex), 0},
+    {0, 4, 8, 8, SV(opaque1), 0},
+    {0, 4, 16, 10, SV(tpIndex), 0},
+    {0, 4, 26, 2, SV(tuners), 0},
+    {0, 4, 28, 1, SV(opaque16), 0},
+    {0, 4, 29, 1, SV(opaque12), 0},
+    {0, 4, 30, 1, SV(scrambled), 0},
+    {0, 4, 31, 1, SV(opaque4), 0},
+    {4, 2, 0, 16, SV(serviceId), 0},
+    {6, 2, 0, 16, SV(pmtPid), 0},
+    {8, 2, 0, 16, SV(pcrPid), 0},
+    {10, 2, 0, 16, SV(opaque30), 0},
+    {12, 2, 0, 16, SV(opaque32), 0},
+    {14, 2, 0, 16, SV(opaque102), 0},
+    {22, 2, 0, 16, SV(opaque34), 0},
+    {24, 1, 0, 8, SV_BYTE(opaque104, 0), 0},
+    {25, 1, 0, 8, SV_BYTE(opaque104, 1), 0},
+    {26, 1, 0, 8, SV_BYTE(opaque104, 2), 0},
+    {27, 1, 0, 8, SV_BYTE(opaque104, 3), 0},
+    {28, 1, 0, 8, SV_BYTE(opaque104, 4), 0},
+    {29, 1, 0, 8, SV_BYTE(opaque104, 5), 0},
+    {30, 2, 0, 16, SV(opaque36), 0},
+};
+
+static void ServiceTextsDecode(const byte* firmwareRecord, ServiceRecord* record) {
+  const byte* pool = FIS_vFlashBlockServiceName();
+  if (pool) TextFieldCopy(record->name, SERVICE_NAME_CHARS, (const char*)pool + LeRead(firmwareRecord + FW_SVC_NAME_OFFSET, 4));
+  const byte* providers = FIS_vFlashBlockProviderInfo();
+  if (providers) {
+    uint32_t index = LeRead(firmwareRecord + FW_SVC_PROVIDER_OFFSET, 2);
+    TextFieldCopy(record->provider, PROVIDER_NAME_CHARS, (const char*)providers + index * FW_PROVIDER_ENTRY_SIZE);
+  }
+}
+
+/* Which table a firmware record lies in and its slot there; 0 when it lies in neither block. */
+static int ServiceSlotOf(const byte* firmwareRecord, int* type, uint32_t* slot) {
+  uintptr_t address = (uintptr_t)firmwareRecord;
+  uintptr_t radio = (uintptr_t)FIS_vFlashBlockRadioServices();
+  uintptr_t tv = (uintptr_t)FIS_vFlashBlockTVServices();
+  if (radio && address >= radio) {
+    *type = SVC_RADIO;
+    *slot = (uint32_t)((address - radio) / FW_SERVICE_RECORD_SIZE);
+    return 1;
+  }
+  if (!tv || address < tv) return 0;
+  *type = SVC_TV;
+  *slot = (uint32_t)((address - tv) / FW_SERVICE_RECORD_SIZE);
+  return 1;
+}
+
+/* Releases the pool name of the service the slot holds. A slot at or beyond its table's count
+   holds no service, only stale bytes whose name offset may now belong to another service. */
+static void ServiceReleaseSlotName(const byte* firmwareRecord) {
+  int type;
+  uint32_t slot;
+  if (!ServiceSlotOf(firmwareRecord, &type, &slot)) return;
+  if (slot >= (uint32_t)FlashServiceGetTotal(type)) return;
+  Appl_DeleteSvcNameFn release = type == SVC_RADIO ? FIS_fwAppl_DeleteRadioSvcName() : FIS_fwAppl_DeleteTvSvcName();
+  if (release) release((unsigned short)slot, false);
+}
+
+static void ServiceTextsEncode(byte* firmwareRecord, const ServiceRecord* record) {
+  char text[SERVICE_NAME_CHARS + 1];
+  Appl_AddSvcNameFn addName = FIS_fwAppl_AddSvcName();
+  if (addName) {
+    TextFieldCopy(text, SERVICE_NAME_CHARS, record->name);
+    LeWrite(firmwareRecord + FW_SVC_NAME_OFFSET, 4, addName(text));
+  }
+  Appl_SetProviderNameFn setProvider = FIS_fwAppl_SetProviderName();
+  if (setProvider) {
+    TextFieldCopy(text, PROVIDER_NAME_CHARS, record->provider);
+    LeWrite(firmwareRecord + FW_SVC_PROVIDER_OFFSET, 2, setProvider(text));
+  }
+}
+
+static int ServiceDecodeAll(const byte* firmwareRecord, ServiceRecord* record) {
+  if (!firmwareRecord || !record) return 0;
+  memset(record, 0, sizeof *record);
+  FieldsDecode(kServiceFields, FIELD_COUNT(kServiceFields), firmwareRecord, record);
+  ServiceTextsDecode(firmwareRecord, record);
+  return 1;
+}
+
+static int ServiceEncodeAll(byte* firmwareRecord, const ServiceRecord* record) {
+  if (!firmwareRecord || !record) return 0;
+  ServiceReleaseSlotName(firmwareRecord);
+  memset(firmwareRecord, 0, FW_SERVICE_RECORD_SIZE);
+  FieldsEncode(kServiceFields, FIELD_COUNT(kServiceFields), record, firmwareRecord);
+  ServiceTextsEncode(firmwareRecord, record);
+  return 1;
+}
+
+int FlashServiceDecode_ST_QMXS(const byte* firmwareRecord, ServiceRecord* record) {
+  return ServiceDecodeAll(firmwareRecord, record);
+}
+int FlashServiceEncode_ST_QMXS(byte* firmwareRecord, const ServiceRecord* record) {
+  return ServiceEncodeAll(firmwareRecord, record);
+}
+int FlashServiceDecode_ST_QMXT(const byte* firmwareRecord, ServiceRecord* record) {
+  return ServiceDecodeAll(firmwareRecord, record);
+}
+int FlashServiceEncode_ST_QMXT(byte* firmwareRecord, const ServiceRecord* record) {
+  return ServiceEncodeAll(firmwareRecord, record);
+}
+int FlashServiceDecode_ST_QMXC(const byte* firmwareRecord, ServiceRecord* record) {
+  return ServiceDecodeAll(firmwareRecord, record);
+}
+int FlashServiceEncode_ST_QMXC(byte* firmwareRecord, const ServiceRecord* record) {
+  return ServiceEncodeAll(firmwareRecord, record);
+}
+
+int FlashServiceDecode(const byte* firmwareRecord, ServiceRecord* record) {
+  switch (GetSystemType()) {
+    case ST_QMXS: return FlashServiceDecode_ST_QMXS(firmwareRecord, record);
+    case ST_QMXT: return FlashServiceDecode_ST_QMXT(firmwareRecord, record);
+    case ST_QMXC: return FlashServiceDecode_ST_QMXC(firmwareRecord, record);
+    default: return 0;
+  }
+}
+
+int FlashServiceEncode(byte* firmwareRecord, const ServiceRecord* record) {
+  switch (GetSystemType()) {
+    case ST_QMXS: return FlashServiceEncode_ST_QMXS(firmwareRecord, record);
+    case ST_QMXT: return FlashServiceEncode_ST_QMXT(firmwareRecord, record);
+    case ST_QMXC: return FlashServiceEncode_ST_QMXC(firmwareRecord, record);
+    default: return 0;
+  }
+}
