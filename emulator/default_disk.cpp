@@ -44,7 +44,7 @@ std::string make_default_disk(const fs::path& dir, const DiskOptions& options, s
   if (error) return "cannot create " + programFiles.string() + ": " + error.message();
   std::string problem;
   if (options.wget) problem = copy_tool("/usr/bin/wget", programFiles / "wget");
-  if (problem.empty() && options.busybox) problem = copy_tool(host_busybox(), programFiles / "busybox");
+  if (problem.empty() && options.busybox) problem = copy_tool(host_busybox_path(), programFiles / "busybox");
   if (problem.empty() && options.logs) {
     fs::create_directories(programFiles / "Settings" / "Listwarden" / "Logs", error);
     if (error) problem = "cannot create the Logs folder: " + error.message();

@@ -66,8 +66,8 @@ void set_current_folder(const std::string& platformPath) {
   if (state == nullptr) return;
   state->currentDir = platformPath;
   // The firmware shows the folder as a Linux path below the disk's mount point.
-  const std::string linux = platformPath == "/" ? "/mnt/hd/" : "/mnt/hd" + platformPath;
-  std::snprintf(state->linuxPath, sizeof state->linuxPath, "%s", linux.c_str());
+  const std::string mounted = platformPath == "/" ? "/mnt/hd/" : "/mnt/hd" + platformPath;
+  std::snprintf(state->linuxPath, sizeof state->linuxPath, "%s", mounted.c_str());
   state->folderRecord[RCV_FOLDER_PATH_WORD] = reinterpret_cast<RcvTaskWord>(state->linuxPath);
   running_task_entry()[RCV_TASK_FOLDER_WORD] = reinterpret_cast<RcvTaskWord>(state->folderRecord);
 }

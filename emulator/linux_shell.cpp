@@ -25,10 +25,8 @@ using rcvemu::detail::active;
 // Everything the child needs, prepared before fork so the child only makes system calls.
 struct ChildPlan {
   std::string command;
-  int diskFd = -1;
-  int binFd = -1;
-  std::string diskSource;  // /proc/self/fd/N: valid even once /mnt is covered
-  std::string binSource;
+  std::string diskPath;
+  std::string binPath;
   std::string uidMap;
   std::string gidMap;
   bool needUserNamespace = false;
@@ -63,13 +61,29 @@ void enter_namespaces(const ChildPlan& plan, int out) {
   if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) child_fail(out, "private mounts");
 }
 
+// The folders are held open across the tmpfs mount, so a disk that lies below /mnt stays reachable.
+struct HeldFolder {
+  int fd;
+  char path[32];
+};
+
+HeldFolder hold(const std::string& folder, int out) {
+  HeldFolder held{open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC), {}};
+  if (held.fd < 0) child_fail(out, folder.c_str());
+  std::snprintf(held.path, sizeof held.path, "/proc/self/fd/%d", held.fd);
+  return held;
+}
+
 // /bin is a symbolic link to usr/bin on Debian, so the bind mount covers /usr/bin; /usr/lib stays.
 void mount_receiver(const ChildPlan& plan, int out) {
+  const HeldFolder disk = hold(plan.diskPath, out);
+  const HeldFolder bin = hold(plan.binPath, out);
   if (mount("tmpfs", "/mnt", "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=755") != 0) child_fail(out, "tmpfs on /mnt");
   if (mkdir("/mnt/hd", 0755) != 0) child_fail(out, "mkdir /mnt/hd");
-  if (mount(plan.diskSource.c_str(), "/mnt/hd", nullptr, MS_BIND | MS_REC, nullptr) != 0)
-    child_fail(out, "disk on /mnt/hd");
-  if (mount(plan.binSource.c_str(), "/bin", nullptr, MS_BIND, nullptr) != 0) child_fail(out, "receiver /bin");
+  if (mount(disk.path, "/mnt/hd", nullptr, MS_BIND | MS_REC, nullptr) != 0) child_fail(out, "disk on /mnt/hd");
+  if (mount(bin.path, "/bin", nullptr, MS_BIND, nullptr) != 0) child_fail(out, "receiver /bin");
+  close(disk.fd);
+  close(bin.fd);
 }
 
 [[noreturn]] void run_child(const ChildPlan& plan, int out) {
@@ -79,8 +93,6 @@ void mount_receiver(const ChildPlan& plan, int out) {
   dup2(out, STDERR_FILENO);
   enter_namespaces(plan, STDERR_FILENO);
   mount_receiver(plan, STDERR_FILENO);
-  close(plan.diskFd);
-  close(plan.binFd);
   if (chdir("/") != 0) child_fail(STDERR_FILENO, "chdir /");
   std::vector<char*> env;
   for (const auto& entry : plan.environment) env.push_back(const_cast<char*>(entry.c_str()));
@@ -100,21 +112,16 @@ std::vector<std::string> child_environment(const rcvemu::detail::ReceiverState& 
 
 bool prepare(const rcvemu::detail::ReceiverState& state, const char* command, ChildPlan& plan) {
   plan.command = command;
-  plan.diskFd = open(state.diskRoot.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  plan.binFd = open((state.workDir / "bin").c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (plan.diskFd < 0 || plan.binFd < 0) return false;
-  plan.diskSource = "/proc/self/fd/" + std::to_string(plan.diskFd);
-  plan.binSource = "/proc/self/fd/" + std::to_string(plan.binFd);
+  plan.diskPath = state.diskRoot.string();
+  plan.binPath = (state.workDir / "bin").string();
+  std::error_code error;
+  if (!std::filesystem::is_directory(plan.diskPath, error) || !std::filesystem::is_directory(plan.binPath, error))
+    return false;
   plan.needUserNamespace = geteuid() != 0;
   plan.uidMap = "0 " + std::to_string(geteuid()) + " 1";
   plan.gidMap = "0 " + std::to_string(getegid()) + " 1";
   plan.environment = child_environment(state);
   return true;
-}
-
-void close_plan(ChildPlan& plan) {
-  if (plan.diskFd >= 0) close(plan.diskFd);
-  if (plan.binFd >= 0) close(plan.binFd);
 }
 
 void collect_output(int in) {
@@ -142,13 +149,11 @@ int receiver_system(rcvemu::detail::ReceiverState& state, const char* command) {
   int pipeFds[2];
   if (!prepare(state, command, plan) || pipe2(pipeFds, O_CLOEXEC) != 0) {
     rcvemu::detail::append_console("rcvemu: system(): cannot open the disk or the receiver's /bin\n");
-    close_plan(plan);
     return -1;
   }
   const pid_t child = fork();
   if (child == 0) run_child(plan, pipeFds[1]);
   close(pipeFds[1]);
-  close_plan(plan);
   if (child < 0) {
     close(pipeFds[0]);
     rcvemu::detail::append_console("rcvemu: system(): fork failed\n");

@@ -74,6 +74,9 @@ namespace detail {
 struct ReceiverState;
 }
 
+// The host's busybox that disks and the receiver's /bin copy; empty when there is none.
+std::filesystem::path host_busybox_path();
+
 using InitFunction = dword (*)(RcvTaskWord* record);
 
 class Receiver {

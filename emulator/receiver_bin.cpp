@@ -3,6 +3,8 @@
 
 #include "receiver_bin.h"
 
+#include "receiver.h"
+
 #include <system_error>
 
 namespace rcvemu {
@@ -15,7 +17,7 @@ constexpr const char* kApplets[] = {
     "zcat",   "uname", "date",  "basename", "dirname", "tr",  "cut",  "stat", "id"};
 }  // namespace
 
-std::filesystem::path host_busybox() {
+std::filesystem::path host_busybox_path() {
   for (const char* candidate : {"/usr/bin/busybox", "/bin/busybox", "/usr/sbin/busybox"}) {
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate, error)) return candidate;
@@ -24,7 +26,7 @@ std::filesystem::path host_busybox() {
 }
 
 std::string make_receiver_bin(const std::filesystem::path& folder) {
-  const auto busybox = host_busybox();
+  const auto busybox = host_busybox_path();
   if (busybox.empty()) return "no busybox on this machine (apt-get install busybox)";
   std::error_code error;
   std::filesystem::create_directories(folder, error);

@@ -6,9 +6,6 @@
 
 namespace rcvemu {
 
-// The host's busybox, empty when there is none.
-std::filesystem::path host_busybox();
-
 // Fills folder with a copy of the host's busybox and the applet links of the receiver's /bin.
 // Gives an empty string on success, else a message.
 std::string make_receiver_bin(const std::filesystem::path& folder);
