@@ -1,0 +1,88 @@
+#include "command_line.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace rcvemu {
+
+namespace {
+
+bool to_number(const std::string& text, uint32_t& value) {
+  const char* end = text.data() + text.size();
+  const auto [stop, problem] = std::from_chars(text.data(), end, value);
+  return problem == std::errc() && stop == end && !text.empty();
+}
+
+bool to_boot(const std::string& text, BootReason& boot) {
+  if (text == "user") boot = BootReason::user;
+  else if (text == "timer") boot = BootReason::timer;
+  else if (text == "manual") boot = BootReason::manual;
+  else return false;
+  return true;
+}
+
+using ValueSetter = std::function<bool(CommandOptions&, const std::string&)>;
+
+const std::map<std::string, ValueSetter>& value_options() {
+  static const std::map<std::string, ValueSetter> options = {
+      {"--plugin", [](auto& o, const auto& v) { o.plugin = v; return true; }},
+      {"--disk", [](auto& o, const auto& v) { o.disk = v; return true; }},
+      {"--make-disk", [](auto& o, const auto& v) { o.makeDisk = v; return true; }},
+      {"--boot", [](auto& o, const auto& v) { return to_boot(v, o.boot); }},
+      {"--keys", [](auto& o, const auto& v) { o.keys = v; return true; }},
+      {"--ticks", [](auto& o, const auto& v) { return to_number(v, o.ticks); }},
+      {"--pace", [](auto& o, const auto& v) { return to_number(v, o.pace) && o.pace > 0; }},
+      {"--screenshots", [](auto& o, const auto& v) { o.screenshots = v; return true; }},
+      {"--channel-service", [](auto& o, const auto& v) { o.channelService = v; return v.rfind("http://", 0) == 0; }},
+      {"--receiver", [](auto& o, const auto& v) { o.receiver = v; return true; }},
+      {"--receiver-out", [](auto& o, const auto& v) { o.receiverOut = v; return true; }},
+  };
+  return options;
+}
+
+bool set_flag(CommandOptions& options, const std::string& flag) {
+  if (flag == "--help" || flag == "-h") options.help = true;
+  else if (flag == "--no-wget") options.diskOptions.wget = false;
+  else if (flag == "--no-busybox") options.diskOptions.busybox = false;
+  else if (flag == "--logs") options.diskOptions.logs = true;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+const char* command_usage() {
+  return "usage: rcvemu --disk DIR [--plugin FILE] [--boot user|timer|manual] [--keys FILE] [--ticks N]\n"
+         "              [--pace N] [--screenshots DIR] [--channel-service http://HOST:PORT]\n"
+         "              [--receiver FILE.json] [--receiver-out FILE.json]\n"
+         "       rcvemu --make-disk DIR [--no-wget] [--no-busybox] [--logs]\n";
+}
+
+bool parse_command_line(const std::vector<std::string>& arguments, CommandOptions& options, std::string& error) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i];
+    if (set_flag(options, name)) continue;
+    const auto option = value_options().find(name);
+    if (option == value_options().end()) {
+      error = "unknown argument \"" + name + "\"";
+      return false;
+    }
+    if (i + 1 == arguments.size()) {
+      error = name + " needs a value";
+      return false;
+    }
+    const std::string& value = arguments[++i];
+    if (!option->second(options, value)) {
+      error = "bad value \"" + value + "\" for " + name;
+      return false;
+    }
+  }
+  if (!options.help && options.disk.empty() && options.makeDisk.empty()) {
+    error = "--disk DIR (or --make-disk DIR) is required";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rcvemu

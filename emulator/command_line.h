@@ -1,0 +1,39 @@
+#ifndef RCVEMU_COMMAND_LINE_H
+#define RCVEMU_COMMAND_LINE_H
+
+// The rcvemu command's options.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "receiver.h"
+
+namespace rcvemu {
+
+struct CommandOptions {
+  std::filesystem::path plugin;  // empty: the built listwarden.so
+  std::filesystem::path disk;
+  std::filesystem::path makeDisk;  // create a default disk there, then stop
+  DiskOptions diskOptions;
+  BootReason boot = BootReason::user;
+  std::filesystem::path keys;
+  uint32_t ticks = 12000;  // the virtual time limit, counted from the start
+  uint32_t pace = 1;
+  std::filesystem::path screenshots;
+  std::optional<std::string> channelService;
+  std::filesystem::path receiver;
+  std::filesystem::path receiverOut;
+  bool help = false;
+};
+
+// Fills options from the arguments; false with a message in error for a bad or missing argument.
+bool parse_command_line(const std::vector<std::string>& arguments, CommandOptions& options, std::string& error);
+
+const char* command_usage();
+
+}  // namespace rcvemu
+
+#endif
