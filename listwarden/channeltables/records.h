@@ -74,7 +74,7 @@ struct TransponderRecord {
 struct SatelliteRecord {
   uint16_t tpCount;
   uint16_t opaque2;
-  char name[16];
+  char name[SATELLITE_NAME_CHARS + 1];
   uint8_t settingsA[16];
   uint8_t settingsB[16];
   uint8_t opaque52[22];
@@ -83,6 +83,7 @@ struct SatelliteRecord {
 };
 
 static_assert(sizeof(ServiceRecord) == 112, "ServiceRecord is 112 bytes");
+static_assert(offsetof(ServiceRecord, satIndex) == 0 && offsetof(ServiceRecord, opaque1) == 1, "ServiceRecord head");
 static_assert(offsetof(ServiceRecord, opaque4) == 4 && offsetof(ServiceRecord, scrambled) == 8, "ServiceRecord flags");
 static_assert(offsetof(ServiceRecord, opaque12) == 12 && offsetof(ServiceRecord, opaque16) == 16, "ServiceRecord flags");
 static_assert(offsetof(ServiceRecord, tuners) == 20 && offsetof(ServiceRecord, tpIndex) == 22, "ServiceRecord tuners");
@@ -94,6 +95,7 @@ static_assert(offsetof(ServiceRecord, provider) == 61 && offsetof(ServiceRecord,
 static_assert(offsetof(ServiceRecord, opaque102) == 102 && offsetof(ServiceRecord, opaque104) == 104, "ServiceRecord tail");
 
 static_assert(sizeof(TransponderRecord) == 44, "TransponderRecord is 44 bytes");
+static_assert(offsetof(TransponderRecord, satIndex) == 0, "TP satellite");
 static_assert(offsetof(TransponderRecord, frequency) == 4 && offsetof(TransponderRecord, symbolRate) == 8, "TP");
 static_assert(offsetof(TransponderRecord, opaque10) == 10 && offsetof(TransponderRecord, opaque11) == 11, "TP");
 static_assert(offsetof(TransponderRecord, identA) == 12 && offsetof(TransponderRecord, identB) == 14, "TP idents");
@@ -105,6 +107,7 @@ static_assert(offsetof(TransponderRecord, opaque36) == 36 && offsetof(Transponde
 static_assert(offsetof(TransponderRecord, opaque40) == 40 && offsetof(TransponderRecord, opaque42) == 42, "TP");
 
 static_assert(sizeof(SatelliteRecord) == 84, "SatelliteRecord is 84 bytes");
+static_assert(offsetof(SatelliteRecord, tpCount) == 0 && offsetof(SatelliteRecord, opaque2) == 2, "Sat");
 static_assert(offsetof(SatelliteRecord, name) == 4 && offsetof(SatelliteRecord, settingsA) == 20, "Sat");
 static_assert(offsetof(SatelliteRecord, settingsB) == 36 && offsetof(SatelliteRecord, opaque52) == 52, "Sat");
 static_assert(offsetof(SatelliteRecord, position) == 74 && offsetof(SatelliteRecord, opaque76) == 76, "Sat");
