@@ -1,0 +1,57 @@
+// Blending of one colour byte, of a colour, and the table built for an opaque background.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "display/font.h"
+
+namespace {
+
+struct BlendCase {
+  byte coverage, fg, bg;
+  float intensity;
+  byte expected;
+};
+
+TEST(DisplayBlend, ByteArithmetic) {
+  const BlendCase cases[] = {
+      {0, 200, 17, 3.0f, 17},     // no coverage: the background, whatever the intensity
+      {255, 200, 17, 0.0f, 200},  // full coverage: the foreground, whatever the intensity
+      {128, 255, 0, 1.0f, 127},   // 128 * 255 / 256, not / 255 (which would give 128)
+      {254, 255, 255, 1.0f, 254}, // (1 * 255 + 254 * 255) >> 8: white over white loses one step
+      {1, 0, 255, 1.0f, 253},     // 254 * 255 >> 8
+      {128, 255, 0, 0.5f, 63},    // 127 * 0.5 = 63.5, truncated
+      {128, 255, 0, 2.0f, 254},   // 127 * 2
+      {128, 255, 0, 2.1f, 255},   // 266.7: 256 or more becomes 255
+      {128, 255, 0, -1.0f, 255},  // negative, read as unsigned, becomes 255
+      {128, 255, 0, -0.001f, 0},  // -0.127 truncates to 0
+      {128, 0, 0, -5.0f, 0},      // 0 times anything
+  };
+  for (const BlendCase& c : cases) {
+    EXPECT_EQ(FM_AlphaBlend(c.coverage, c.fg, c.bg, c.intensity), c.expected)
+        << "coverage " << int(c.coverage) << " fg " << int(c.fg) << " bg " << int(c.bg) << " x" << c.intensity;
+  }
+}
+
+TEST(DisplayBlend, ColourBlendsEachChannelAndDropsAlpha) {
+  // Red 255 over 0, green 0 over 255, blue 0x80 over 0x80, at coverage 128.
+  EXPECT_EQ(FM_AlphaBlendRGB(128, 0xFFFF0080u, 0xFF00FF80u, 1.0f), 0x007F7F7Fu);
+  EXPECT_EQ(FM_AlphaBlendRGB(255, 0xFF123456u, 0xFF000000u, 1.0f), 0x00123456u);
+  EXPECT_EQ(FM_AlphaBlendRGB(0, 0xFF123456u, 0x80ABCDEFu, 1.0f), 0x00ABCDEFu);
+}
+
+TEST(DisplayBlend, TableHoldsEveryCoverageBelowFull) {
+  std::memset(AlphaLUT, 0x5A, sizeof AlphaLUT);
+  FM_InitAlphaLUT(0xFFFF8000u, 0xFF0000FFu, 1.0f);
+  EXPECT_EQ(AlphaLUT[0][0], 0x00);
+  EXPECT_EQ(AlphaLUT[0][2], 0xFF);
+  EXPECT_EQ(AlphaLUT[128][0], 127);
+  EXPECT_EQ(AlphaLUT[128][1], 64);  // 128 * 128 >> 8
+  EXPECT_EQ(AlphaLUT[128][2], 127);
+  EXPECT_EQ(AlphaLUT[254][0], 254);
+  // Entry 255 is never written: full coverage takes the foreground colour itself.
+  EXPECT_EQ(AlphaLUT[255][0], 0x5A);
+}
+
+}  // namespace
