@@ -1,0 +1,107 @@
+// imagegen: draws the plug-in's window images and writes them as listwarden/display/images_data.cpp.
+//   imagegen --output FILE    write the source file
+//   imagegen --check FILE     exit 1 unless FILE holds exactly what would be written
+//   imagegen --preview DIR    also write every image as DIR/<name>.png to look at
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "artwork.h"
+#include "emit_source.h"
+#include "osd/png_file.h"
+
+namespace {
+
+struct Options {
+  std::optional<std::filesystem::path> output;
+  std::optional<std::filesystem::path> check;
+  std::optional<std::filesystem::path> preview;
+};
+
+std::optional<Options> parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (i + 1 >= argc) return std::nullopt;
+    const std::filesystem::path value = argv[++i];
+    if (flag == "--output") options.output = value;
+    else if (flag == "--check") options.check = value;
+    else if (flag == "--preview") options.preview = value;
+    else return std::nullopt;
+  }
+  if (!options.output && !options.check && !options.preview) return std::nullopt;
+  return options;
+}
+
+std::optional<std::string> read_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+int line_of_first_difference(const std::string& a, const std::string& b) {
+  int line = 1;
+  for (std::size_t i = 0; i < a.size() && i < b.size() && a[i] == b[i]; ++i) line += a[i] == '\n';
+  return line;
+}
+
+bool write_previews(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::filesystem::create_directories(folder, ignored);
+  for (const auto& art : imagegen::all_artwork()) {
+    const imagegen::Canvas canvas = art.draw();
+    std::string error;
+    if (!rcvemu::osd::write_png_file(folder / (art.symbol.substr(1) + ".png"), canvas.width(), canvas.height(),
+                                     canvas.pixels(), true, error)) {
+      std::cerr << "imagegen: " << error << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+int run(const Options& options) {
+  const std::string source = imagegen::images_source();
+  if (options.output) {
+    std::ofstream out(*options.output, std::ios::binary);
+    if (!(out << source) || !out.flush()) {
+      std::cerr << "imagegen: cannot write " << options.output->string() << '\n';
+      return 1;
+    }
+  }
+  if (options.check) {
+    const auto committed = read_file(*options.check);
+    if (!committed) {
+      std::cerr << "imagegen: cannot read " << options.check->string() << '\n';
+      return 1;
+    }
+    if (*committed != source) {
+      std::cerr << "imagegen: " << options.check->string() << " differs from the generated images from line "
+                << line_of_first_difference(*committed, source) << "; regenerate it with imagegen --output\n";
+      return 1;
+    }
+  }
+  return options.preview && !write_previews(*options.preview) ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto options = parse(argc, argv);
+  if (!options) {
+    std::cerr << "usage: imagegen [--output FILE] [--check FILE] [--preview DIR]\n";
+    return 2;
+  }
+  try {
+    return run(*options);
+  } catch (const std::exception& error) {
+    std::cerr << "imagegen: " << error.what() << '\n';
+    return 1;
+  }
+}
