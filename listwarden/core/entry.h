@@ -15,6 +15,9 @@ __attribute__((visibility("default"))) dword RCV_Main(void);
 __attribute__((visibility("default"))) dword RCV_EventHandler(dword event, dword param1, dword param2);
 }
 
+/* The program's name as the identification and the start line carry it. */
+#define LISTWARDEN_PROGRAM_NAME "Listwarden 1.1"
+
 /* 0 = started by a timer and no user key seen yet, 1 = a user is present. */
 extern dword usetype;
 /* Index of the last TV service (TV count - 1), refreshed by every idle step. */
