@@ -1,0 +1,130 @@
+#ifndef LISTWARDEN_TESTS_SUPPORT_SETTINGS_SUPPORT_H
+#define LISTWARDEN_TESTS_SUPPORT_SETTINGS_SUPPORT_H
+
+// An emulated receiver on a scratch disk for the settings, firmware-file and start-up tests, and a
+// builder for FirmwareQMX.dat images.
+
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/log.h"
+#include "receiver.h"
+
+namespace settings_test {
+
+namespace fs = std::filesystem;
+
+// One model record of FirmwareQMX.dat.
+struct Model {
+  uint16_t systemId = 0;
+  std::string name;
+  uint32_t systemType = 0;
+  uint32_t remoteType = 1;
+  uint32_t recSlots = 2;
+};
+
+struct FirmwareFile {
+  uint16_t year = 2013;
+  uint8_t month = 6;
+  uint8_t day = 1;
+  std::vector<Model> models;
+  uint32_t magic = 0x12345678;
+  uint32_t zeroWord = 0;
+  int64_t declaredCount = -1;  // -1: the number of models
+  std::string rawName;         // when not empty: the first model's whole 288-byte name field
+
+  std::string bytes() const {
+    std::string image(20 + models.size() * 348, '\0');
+    put(image, 0, magic);
+    put(image, 4, uint32_t(year) << 16 | uint32_t(month) << 8 | day);
+    put(image, 8, zeroWord);
+    put(image, 12, declaredCount < 0 ? uint32_t(models.size()) : uint32_t(declaredCount));
+    for (size_t i = 0; i < models.size(); ++i) {
+      const size_t at = 20 + i * 348;
+      image[at] = char(models[i].systemId & 0xFF);
+      image[at + 1] = char(models[i].systemId >> 8);
+      image.replace(at + 4, models[i].name.size(), models[i].name);
+      if (i == 0 && !rawName.empty()) image.replace(at + 4, 288, rawName.substr(0, 288));
+      put(image, at + 292, models[i].systemType);
+      put(image, at + 320, models[i].remoteType);
+      put(image, at + 324, models[i].recSlots);
+    }
+    return image;
+  }
+
+  static void put(std::string& image, size_t at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) image[at + i] = char(value >> (8 * i));
+  }
+};
+
+// The model tests use unless they say otherwise.
+inline constexpr uint16_t kTestSystemId = 0x1234;
+
+inline dword test_system_id_value = kTestSystemId;
+inline dword test_system_id() { return test_system_id_value; }
+
+// A scratch disk with ProgramFiles/Settings/Listwarden/Import and a receiver running on it; the
+// receiver's system ID is test_system_id_value. The log is switched on when logs is true.
+class EmulatedDisk {
+ public:
+  explicit EmulatedDisk(bool logs = true) {
+    std::string pattern = (fs::temp_directory_path() / "listwarden-settings-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) root_ = pattern;
+    fs::create_directories(root_ / "ProgramFiles/Settings/Listwarden/Import");
+    if (logs) fs::create_directories(root_ / "ProgramFiles/Settings/Listwarden/Logs");
+    writelogfile = logs ? 1 : 0;
+    RCV_GetSystemId = &test_system_id;
+    rcvemu::ReceiverConfig config;
+    config.disk = root_;
+    receiver_ = std::make_unique<rcvemu::Receiver>(config);
+  }
+  ~EmulatedDisk() {
+    receiver_.reset();
+    std::error_code error;
+    fs::remove_all(root_, error);
+  }
+  EmulatedDisk(const EmulatedDisk&) = delete;
+  EmulatedDisk& operator=(const EmulatedDisk&) = delete;
+
+  rcvemu::Receiver& receiver() { return *receiver_; }
+  fs::path host(const std::string& platformPath) const { return root_ / platformPath.substr(1); }
+
+  void write(const std::string& platformPath, const std::string& content) const {
+    fs::create_directories(host(platformPath).parent_path());
+    std::ofstream(host(platformPath), std::ios::binary) << content;
+  }
+  std::string read(const std::string& platformPath) const {
+    std::ifstream in(host(platformPath), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool exists(const std::string& platformPath) const {
+    std::error_code error;
+    return fs::exists(host(platformPath), error);
+  }
+  std::string log() const { return read("/ProgramFiles/Settings/Listwarden/Logs/Listwarden.log"); }
+
+ private:
+  fs::path root_;
+  std::unique_ptr<rcvemu::Receiver> receiver_;
+};
+
+inline constexpr const char* kProgramFolder = "/ProgramFiles/Settings/Listwarden";
+inline constexpr const char* kSettingsFile = "/ProgramFiles/Settings/Listwarden/Listwarden.ini";
+
+// Occurrences of text in haystack.
+inline int count_of(const std::string& haystack, const std::string& text) {
+  int count = 0;
+  for (size_t at = haystack.find(text); at != std::string::npos; at = haystack.find(text, at + 1)) ++count;
+  return count;
+}
+
+}  // namespace settings_test
+
+#endif
