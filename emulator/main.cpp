@@ -1,11 +1,13 @@
 // rcvemu: runs a plug-in in the emulated receiver until it ends, the receiver powers down or the
 // virtual time limit is reached, then prints the console, why it stopped and the final tick.
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 
 #include "command_line.h"
 #include "key_script.h"
+#include "osd/osd.h"
 #include "receiver.h"
 
 namespace {
@@ -41,6 +43,27 @@ bool load_keys(const CommandOptions& options, std::vector<ScriptStep>& steps) {
   return true;
 }
 
+// A PNG of the screen after every change, named by sequence and tick.
+class Screenshots {
+ public:
+  Screenshots(const std::filesystem::path& folder, const Receiver& receiver) : folder_(folder), receiver_(receiver) {}
+
+  void capture() {
+    if (folder_.empty() || osd::generation() == seen_) return;
+    seen_ = osd::generation();
+    char name[64];
+    std::snprintf(name, sizeof name, "screen-%04u-tick-%u.png", ++count_, static_cast<unsigned>(receiver_.tick()));
+    std::string error;
+    if (!osd::write_png(folder_ / name, error)) std::cerr << "rcvemu: screenshot " << name << ": " << error << "\n";
+  }
+
+ private:
+  std::filesystem::path folder_;
+  const Receiver& receiver_;
+  uint64_t seen_ = 0;
+  unsigned count_ = 0;
+};
+
 void apply(Receiver& receiver, const ScriptStep& step) {
   if (step.kind == ScriptStep::Kind::state)
     receiver.set_state(step.state, step.subState);
@@ -49,17 +72,24 @@ void apply(Receiver& receiver, const ScriptStep& step) {
 }
 
 // Runs the script's steps at their ticks, then idles to the time limit.
-bool run(Receiver& receiver, const std::vector<ScriptStep>& steps, uint32_t limit) {
+bool run(Receiver& receiver, const std::vector<ScriptStep>& steps, uint32_t limit, Screenshots& screenshots) {
   const dword start = receiver.tick();
+  const auto reached = [&](dword at) {
+    screenshots.capture();
+    return receiver.tick() >= at;
+  };
+  screenshots.capture();
   for (const auto& step : steps) {
     if (step.tick > limit) break;
     const dword at = start + step.tick;
-    receiver.run_until([&] { return receiver.tick() >= at; }, at - receiver.tick());
-    if (receiver.stopped()) return true;
+    receiver.run_until([&] { return reached(at); }, at - receiver.tick());
+    if (receiver.stopped()) break;
     apply(receiver, step);
   }
   const dword end = start + limit;
-  if (!receiver.stopped() && receiver.tick() < end) receiver.run_ticks(end - receiver.tick());
+  if (!receiver.stopped() && receiver.tick() < end)
+    receiver.run_until([&] { return reached(end); }, end - receiver.tick());
+  screenshots.capture();
   return receiver.stopped();
 }
 
@@ -79,7 +109,9 @@ int run_plugin(const CommandOptions& options) {
   Receiver receiver(config);
   const auto plugin = options.plugin.empty() ? std::filesystem::path(RCVEMU_DEFAULT_PLUGIN) : options.plugin;
   const bool loaded = receiver.start_plugin(plugin);
-  const bool ended = loaded && run(receiver, steps, options.ticks);
+  if (!options.screenshots.empty()) std::filesystem::create_directories(options.screenshots, error);
+  Screenshots screenshots(options.screenshots, receiver);
+  const bool ended = loaded && run(receiver, steps, options.ticks, screenshots);
   std::cout << receiver.console();
   if (!loaded) {
     std::cout << "stopped: " << to_string(receiver.stop_reason()) << "\n";
