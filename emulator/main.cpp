@@ -94,6 +94,11 @@ bool run(Receiver& receiver, const std::vector<ScriptStep>& steps, uint32_t limi
 }
 
 int run_plugin(const CommandOptions& options) {
+  // The receiver images belong to the firmware module, which does not offer them to the command yet.
+  if (!options.receiver.empty() || !options.receiverOut.empty()) {
+    std::cerr << "rcvemu: --receiver and --receiver-out are not available in this build yet\n";
+    return 2;
+  }
   std::vector<ScriptStep> steps;
   if (!load_keys(options, steps)) return 2;
   std::error_code error;
