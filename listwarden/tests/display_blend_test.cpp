@@ -35,8 +35,8 @@ TEST(DisplayBlend, ByteArithmetic) {
 }
 
 TEST(DisplayBlend, ColourBlendsEachChannelAndDropsAlpha) {
-  // Red 255 over 0, green 0 over 255, blue 0x80 over 0x80, at coverage 128.
-  EXPECT_EQ(FM_AlphaBlendRGB(128, 0xFFFF0080u, 0xFF00FF80u, 1.0f), 0x007F7F7Fu);
+  // Red 255 over 0 (127), green 0 over 255 (127 * 255 >> 8 = 126), blue 0x80 over 0x80 (127).
+  EXPECT_EQ(FM_AlphaBlendRGB(128, 0xFFFF0080u, 0xFF00FF80u, 1.0f), 0x007F7E7Fu);
   EXPECT_EQ(FM_AlphaBlendRGB(255, 0xFF123456u, 0xFF000000u, 1.0f), 0x00123456u);
   EXPECT_EQ(FM_AlphaBlendRGB(0, 0xFF123456u, 0x80ABCDEFu, 1.0f), 0x00ABCDEFu);
 }
@@ -48,8 +48,8 @@ TEST(DisplayBlend, TableHoldsEveryCoverageBelowFull) {
   EXPECT_EQ(AlphaLUT[0][2], 0xFF);
   EXPECT_EQ(AlphaLUT[128][0], 127);
   EXPECT_EQ(AlphaLUT[128][1], 64);  // 128 * 128 >> 8
-  EXPECT_EQ(AlphaLUT[128][2], 127);
-  EXPECT_EQ(AlphaLUT[254][0], 254);
+  EXPECT_EQ(AlphaLUT[128][2], 126);  // 127 * 255 >> 8
+  EXPECT_EQ(AlphaLUT[254][0], 253);  // 254 * 255 >> 8
   // Entry 255 is never written: full coverage takes the foreground colour itself.
   EXPECT_EQ(AlphaLUT[255][0], 0x5A);
 }

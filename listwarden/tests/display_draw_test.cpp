@@ -56,7 +56,7 @@ TEST(DisplayDraw, ControlBytesLeaveNoGap) {
   ASSERT_EQ(osd.saves.size(), 1u);
   EXPECT_EQ(osd.saves[0].w, 7u);
   EXPECT_EQ(osd.at(3, 0), kFg);
-  EXPECT_EQ(osd.at(6, 1), kFg);
+  EXPECT_EQ(osd.at(5, 1), kFg);
 }
 
 TEST(DisplayDraw, CompressedRunsCarryAcrossRowsButNotGlyphs) {

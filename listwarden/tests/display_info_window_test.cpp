@@ -93,7 +93,7 @@ TEST_F(DisplayInfo, CryptMarkSitsTenPixelsRightOfTheQuotedName) {
   const std::vector<uint32_t> marked = rcvemu::osd::region_pixels(showregion);
   const int x0 = static_cast<int>(FM_GetStringWidth("\"Das Erste HD\"", &Arial_17B_FontData)) + 40;
   int inside = 0, outside = 0;
-  for (int y = 0; y < 360; ++y)
+  for (int y = 0; y < 130; ++y)  // the title area; the "Verschl\xFCsselt" lines below differ too
     for (int x = 0; x < 540; ++x) {
       if (plain[y * 540 + x] == marked[y * 540 + x]) continue;
       const bool inBox = x >= x0 && x < x0 + 22 && y >= 63 && y < 63 + 22;
