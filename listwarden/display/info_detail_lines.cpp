@@ -51,8 +51,10 @@ void FormatDetailLines(InfoSide side, const ServiceRecord* service, const Transp
   snprintf(lines.provider, INFO_LINE_SIZE, "Netzwerk: %.*s", (int)PROVIDER_NAME_CHARS, service->provider);
 }
 
-void DrawDetailLines(InfoSide side, dword x, dword y, dword colour) {
+void DrawDetailLines(InfoSide side, dword x, dword y, dword maxX, dword colour) {
   DetailLines lines = LinesOf(side);
   const char* texts[6] = {lines.sat, lines.freq, lines.sr, lines.mod, lines.cas, lines.provider};
-  for (int i = 0; i < 6; i++) InfoText(x, y + 20 * (dword)i, texts[i], colour, &Arial_14_FontData);
+  for (int i = 0; i < 6; i++) {
+    InfoTextField(x, y + 20 * (dword)i, maxX, texts[i], colour, &Arial_14_FontData, ALIGN_LEFT);
+  }
 }

@@ -26,26 +26,26 @@ void ShowLearnPage1(int p) {
   CaptureService(p, INFO_SOURCE, sourcechannel, &oldserviceInfo, &oldtransponderTable);
   InfoText(30, 30, "Alter Sender:", INFO_LIGHT_GREY, &Arial_14_FontData);
   DrawChannelColumn(30, sourcechannel);
-  DrawDetailLines(INFO_SOURCE, 30, 180, INFO_LIGHT_GREY);
+  DrawDetailLines(INFO_SOURCE, 30, 180, INFO_RIGHT_BOUND, INFO_LIGHT_GREY);
 }
 
 void ShowLearnPage2(int p) {
   CaptureService(p, INFO_TARGET, targetchannel, &newserviceInfo, &newtransponderTable);
   InfoText(30, 30, "Alter Sender:", INFO_GREY, &Arial_14_FontData);
-  InfoText(30, 100, sourcechannel, INFO_GREY, &Arial_14_FontData);
-  DrawDetailLines(INFO_SOURCE, 30, 180, INFO_GREY);
+  InfoTextField(30, 100, INFO_LEFT_COLUMN_BOUND, sourcechannel, INFO_GREY, &Arial_14_FontData, ALIGN_LEFT);
+  DrawDetailLines(INFO_SOURCE, 30, 180, INFO_LEFT_COLUMN_BOUND, INFO_GREY);
   InfoText(280, 30, "Neuer Sender:", INFO_LIGHT_GREY, &Arial_14_FontData);
   DrawChannelColumn(280, targetchannel);
-  DrawDetailLines(INFO_TARGET, 280, 180, INFO_LIGHT_GREY);
+  DrawDetailLines(INFO_TARGET, 280, 180, INFO_RIGHT_BOUND, INFO_LIGHT_GREY);
 }
 
 void ShowLearnPage3(void) {
   InfoText(30, 30, "Alter Sender:", INFO_GREY, &Arial_14_FontData);
-  InfoText(30, 100, sourcechannel, INFO_WHITE, &Arial_14_FontData);
-  DrawDetailLines(INFO_SOURCE, 30, 180, INFO_GREY);
+  InfoTextField(30, 100, INFO_LEFT_COLUMN_BOUND, sourcechannel, INFO_WHITE, &Arial_14_FontData, ALIGN_LEFT);
+  DrawDetailLines(INFO_SOURCE, 30, 180, INFO_LEFT_COLUMN_BOUND, INFO_GREY);
   InfoText(280, 30, "Neuer Sender:", INFO_GREY, &Arial_14_FontData);
   InfoText(280, 100, targetchannel, INFO_WHITE, &Arial_14_FontData);
-  DrawDetailLines(INFO_TARGET, 280, 180, INFO_GREY);
+  DrawDetailLines(INFO_TARGET, 280, 180, INFO_RIGHT_BOUND, INFO_GREY);
   InfoImage(&_selectGd, 220, 308);
   InfoTextField(220, 308, 320, "OK", INFO_BUTTON_TEXT, &Arial_14_FontData, ALIGN_CENTER);
 }

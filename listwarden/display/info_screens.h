@@ -19,8 +19,10 @@ enum {
   INFO_RED = 0xFFC86464u
 };
 
-/* Right bound of every text unless a screen gives another. */
-enum { INFO_RIGHT_BOUND = 520 };
+/* Right bound of every text unless a screen gives another. Left-hand lines beside a second column
+   end 10 pixels before it (the column at x 280, the notes of screens 11 and 12 at x 270), so that
+   a long name never runs into it. */
+enum { INFO_RIGHT_BOUND = 520, INFO_LEFT_COLUMN_BOUND = 270, INFO_BESIDE_NOTES_BOUND = 260 };
 
 enum InfoSide { INFO_SOURCE = 0, INFO_TARGET = 1 };
 
@@ -44,8 +46,8 @@ void FormatNeighbourLines(int p, const char* placeholder);
 void FormatDetailLines(InfoSide side, const ServiceRecord* service, const TransponderRecord* transponder,
                        const SatelliteRecord* satellite);
 void FormatSystemLine(char* line, const TransponderRecord* transponder);
-/* The six lines of one side at x, from y downwards, 20 pixels apart, in font 14. */
-void DrawDetailLines(InfoSide side, dword x, dword y, dword colour);
+/* The six lines of one side at x, from y downwards, 20 pixels apart, in font 14, ending by maxX. */
+void DrawDetailLines(InfoSide side, dword x, dword y, dword maxX, dword colour);
 
 void ShowLearnPage1(int p);
 void ShowLearnPage2(int p);

@@ -46,9 +46,9 @@ void ShowFrequencyChange(void) {
   DrawTitle(60, quoted, INFO_ORANGE);
   DrawCryptMark(quoted, 63);
   InfoText(30, 130, "Alte Frequenz", INFO_WHITE, &Arial_14_FontData);
-  DrawDetailLines(INFO_SOURCE, 30, 160, INFO_LIGHT_GREY);
+  DrawDetailLines(INFO_SOURCE, 30, 160, INFO_LEFT_COLUMN_BOUND, INFO_LIGHT_GREY);
   InfoText(280, 130, "Neue Frequenz", INFO_WHITE, &Arial_14_FontData);
-  DrawDetailLines(INFO_TARGET, 280, 160, INFO_LIGHT_GREY);
+  DrawDetailLines(INFO_TARGET, 280, 160, INFO_RIGHT_BOUND, INFO_LIGHT_GREY);
   DrawKeyHints(kHints, 3);
 }
 
@@ -76,7 +76,7 @@ static void DrawNewService(const NewServiceLayout* layout) {
   InfoText(30, 80, prevchannel, INFO_GREY, &Arial_14_FontData);
   InfoText(30, 100, layout->channelLine, INFO_WHITE, &Arial_14_FontData);
   InfoText(30, 120, nextchannel, INFO_GREY, &Arial_14_FontData);
-  DrawDetailLines(INFO_TARGET, 30, 160, INFO_LIGHT_GREY);
+  DrawDetailLines(INFO_TARGET, 30, 160, INFO_BESIDE_NOTES_BOUND, INFO_LIGHT_GREY);
   DrawKeyHints(kHints, 4);
 }
 

@@ -157,6 +157,15 @@ TEST_F(DisplayInfo, OpenWindowIsReusedAndHideOnAClosedOneDeletesNothing) {
   EXPECT_EQ(rcvemu::osd::live_regions().size(), 2u);
 }
 
+TEST_F(DisplayInfo, LeftColumnStopsShortOfTheRightOne) {
+  std::memset(sourcechannel, 0, sizeof sourcechannel);
+  std::memset(sourcechannel, 'W', 40);
+  ShowInfo(3, 0);
+  const auto [first, last] = ColumnSpan(showregion, 0, 100, 540, 23, 0xFFFFFFFFu);
+  EXPECT_EQ(first, 30 + 1);  // W's first full column
+  EXPECT_LE(last, 270);
+}
+
 TEST_F(DisplayInfo, FooterShowsPageOrRecordNumber) {
   constexpr uint32_t kLight = 0xFFC0C0C0u, kDark = 0xFF404040u;
   last = 45;
