@@ -19,6 +19,8 @@ struct FontData {
   dword glyph[FONT_GLYPHS][3]; /* width, height, offset; glyph 0's offset word: 0 = plain bitmap */
 };
 
+static_assert(offsetof(FontData, glyph) == sizeof(void*), "FontData: the bitmap pointer, then the glyph table");
+
 extern const FontData Arial_14_FontData;
 extern const FontData Arial_10B_FontData;
 extern const FontData Arial_17B_FontData;
