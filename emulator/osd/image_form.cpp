@@ -55,10 +55,12 @@ std::optional<std::string> inflate_exactly(const uint8_t* in, uint32_t inSize, s
   stream.next_out = out.data();
   stream.avail_out = static_cast<uInt>(out.size());
   const int result = inflate(&stream, Z_FINISH);
-  const bool complete = result == Z_STREAM_END && stream.avail_out == 0 && stream.avail_in == 0;
+  const bool outputFull = stream.avail_out == 0, inputUsed = stream.avail_in == 0;
   inflateEnd(&stream);
+  if (result == Z_STREAM_END && !outputFull) return "pixel data shorter than the unpacked size";
+  if (result == Z_STREAM_END && !inputUsed) return "bytes after the pixel data";
+  if (result == Z_BUF_ERROR && outputFull) return "pixel data longer than the unpacked size";
   if (result != Z_STREAM_END) return "damaged pixel data";
-  if (!complete) return "pixel data does not match the unpacked size";
   return std::nullopt;
 }
 

@@ -44,6 +44,9 @@ Rect clip_to_region(const Region& region, int64_t x, int64_t y, int64_t w, int64
 // True when the box lies wholly inside the region and is not empty.
 bool box_inside(const Region& region, int64_t x, int64_t y, int64_t w, int64_t h);
 
+// The screen with no region on it: the picture alone.
+std::vector<uint32_t> picture_screen();
+
 void fill_rect(Region& region, const Rect& clipped, uint32_t colour);
 
 // Writes the region's entry of the firmware's region table (all zero for a region not in use).

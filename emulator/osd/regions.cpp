@@ -87,6 +87,8 @@ void emu_osd_delete(word number) {
 
 void emu_osd_sync() {
   std::vector<uint32_t> screen = compose();
+  // Before the first change the screen showed the picture alone.
+  if (state().synced.empty()) state().synced = detail::picture_screen();
   if (screen == state().synced) return;
   state().synced = std::move(screen);
   ++state().generation;

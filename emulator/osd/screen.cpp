@@ -30,10 +30,15 @@ void composite(std::vector<uint32_t>& screen, const detail::Region& region) {
 
 }  // namespace
 
-std::vector<uint32_t> compose() {
+std::vector<uint32_t> detail::picture_screen() {
   std::vector<uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
   for (int y = 0; y < kScreenHeight; ++y)
     for (int x = 0; x < kScreenWidth; ++x) screen[static_cast<std::size_t>(y) * kScreenWidth + x] = tv_picture(x, y);
+  return screen;
+}
+
+std::vector<uint32_t> compose() {
+  std::vector<uint32_t> screen = detail::picture_screen();
   for (uint16_t number : live_regions()) composite(screen, detail::state().regions[number]);
   return screen;
 }

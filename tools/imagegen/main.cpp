@@ -3,6 +3,7 @@
 //   imagegen --check FILE     exit 1 unless FILE holds exactly what would be written
 //   imagegen --preview DIR    also write every image as DIR/<name>.png to look at
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "artwork.h"
 #include "emit_source.h"
@@ -51,6 +53,31 @@ int line_of_first_difference(const std::string& a, const std::string& b) {
   return line;
 }
 
+// The small images enlarged four times side by side on the window's body colour.
+std::vector<uint32_t> small_image_sheet(int& width, int& height) {
+  constexpr int kScale = 4, kGap = 16;
+  width = kGap;
+  height = 0;
+  std::vector<imagegen::Canvas> images;
+  for (const auto& art : imagegen::all_artwork()) {
+    if (art.wide) continue;
+    images.push_back(art.draw());
+    width += images.back().width() * kScale + kGap;
+    height = std::max(height, images.back().height() * kScale + 2 * kGap);
+  }
+  std::vector<uint32_t> sheet(static_cast<std::size_t>(width) * height, imagegen::kBackdrop);
+  int left = kGap;
+  for (const auto& image : images) {
+    for (int y = 0; y < image.height() * kScale; ++y)
+      for (int x = 0; x < image.width() * kScale; ++x) {
+        const uint32_t pixel = image.at(x / kScale, y / kScale);
+        if ((pixel >> 24) != 0) sheet[static_cast<std::size_t>(y + kGap) * width + left + x] = pixel;
+      }
+    left += image.width() * kScale + kGap;
+  }
+  return sheet;
+}
+
 bool write_previews(const std::filesystem::path& folder) {
   std::error_code ignored;
   std::filesystem::create_directories(folder, ignored);
@@ -62,6 +89,13 @@ bool write_previews(const std::filesystem::path& folder) {
       std::cerr << "imagegen: " << error << '\n';
       return false;
     }
+  }
+  int width = 0, height = 0;
+  const std::vector<uint32_t> sheet = small_image_sheet(width, height);
+  std::string error;
+  if (!rcvemu::osd::write_png_file(folder / "sheet.png", width, height, sheet, false, error)) {
+    std::cerr << "imagegen: " << error << '\n';
+    return false;
   }
   return true;
 }
