@@ -1,0 +1,31 @@
+#pragma once
+// The words of the channelservice command line: a command, its options and its operands.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace channelservice {
+
+struct CommandArgs {
+  std::string command;
+  std::optional<std::string> db, listen, seed;
+  bool all = false;
+  std::vector<std::string> operands;
+};
+
+// The arguments after the program name; an error text for an unknown or incomplete option.
+std::variant<CommandArgs, std::string> parse_command_args(std::span<const std::string> words);
+
+// "HOST:PORT" with a port from 0 to 65535.
+struct ListenAddress {
+  std::string host;
+  int port;
+};
+std::optional<ListenAddress> parse_listen(const std::string& text);
+
+extern const char* const kUsage;
+
+}  // namespace channelservice

@@ -1,0 +1,20 @@
+// channelservice: the channel service's server and its keeper's command line.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "admin_commands.h"
+#include "serve_command.h"
+
+int main(int argc, char** argv) {
+  using namespace channelservice;
+  std::vector<std::string> words(argv + 1, argv + argc);
+  auto parsed = parse_command_args(words);
+  if (auto* error = std::get_if<std::string>(&parsed)) {
+    std::cerr << "channelservice: " << *error << "\n" << kUsage;
+    return 2;
+  }
+  const CommandArgs& args = std::get<CommandArgs>(parsed);
+  if (args.command == "serve") return run_serve_command(args, std::cout, std::cerr);
+  return run_admin_command(args, std::cout, std::cerr);
+}
