@@ -16,7 +16,8 @@ dword FirmwareDatWord(const byte* p) {
 }
 
 static int IsValidImage(const byte* image, dword length) {
-  return length >= FWDAT_HEADER_SIZE && FirmwareDatWord(image) == FWDAT_MAGIC && FirmwareDatWord(image + FWDAT_ZERO_OFFSET) == 0;
+  return length >= FWDAT_HEADER_SIZE && FirmwareDatWord(image) == FWDAT_MAGIC &&
+         FirmwareDatWord(image + FWDAT_ZERO_OFFSET) == 0;
 }
 
 /* Reads the open file whole into a new image; 1 when all of it was read. */

@@ -103,6 +103,17 @@ TEST_F(FirmwareInfo, RefusedFileIsFreedAndReadAgain) {
   EXPECT_EQ(LoadFirmwareDat(nullptr, nullptr), 1);
 }
 
+TEST_F(FirmwareInfo, FailedAllocationIsReportedAndReadAgainLater) {
+  FirmwareFile file;
+  file.models = {{kTestSystemId, "Box", ST_QMXS}};
+  install(file);
+  disk.receiver().fail_allocation(1);
+  EXPECT_EQ(LoadFirmwareDat(nullptr, nullptr), 0);
+  EXPECT_NE(disk.receiver().console().find("LoadFirmwareDat"), std::string::npos);
+  EXPECT_EQ(RCVDirStackDepth, -1);
+  EXPECT_EQ(LoadFirmwareDat(nullptr, nullptr), 1);
+}
+
 TEST_F(FirmwareInfo, ShortFileIsReadWithinItsBounds) {
   FirmwareFile file;
   file.models = {{0x0001, "One", ST_QMXC}, {kTestSystemId, "Two", ST_QMXS}};

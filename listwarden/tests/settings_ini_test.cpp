@@ -126,6 +126,12 @@ TEST_F(IniStore, OpenSizesTheBufferToTheFile) {
   EXPECT_EQ(INIBuffer, nullptr);
   EXPECT_EQ(BufferSize, 0u);
   INICloseFile();  // harmless when closed
+
+  disk.receiver().fail_allocation(1);
+  EXPECT_EQ(INIOpenFile("Listwarden.ini", "Listwarden"), INI_FAILED);
+  EXPECT_EQ(INIBuffer, nullptr);
+  EXPECT_EQ(BufferSize, 0u);
+  EXPECT_EQ(RCVDirStackDepth, -1);
 }
 
 TEST_F(IniStore, LocatePrefersCurrentThenTheDeepestFolder) {
