@@ -38,8 +38,7 @@ void draw_glyph(Region& region, const GlyphBitmap& glyph, int penX, int baseline
       const uint32_t coverage = glyph.coverage[row * glyph.pitch + col];
       if (x < 0 || x >= right || coverage == 0) continue;
       const uint32_t weight = coverage * (colour >> 24) / 255;
-      region.at(x, y) = rcvemu::osd::mix(region.at(x, y), colour | 0xFF000000u, weight) |
-                        (std::max(region.at(x, y) >> 24, weight) << 24);
+      region.at(x, y) = rcvemu::osd::paint_over(region.at(x, y), colour, weight);
     }
   }
 }

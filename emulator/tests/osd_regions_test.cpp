@@ -1,3 +1,5 @@
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include "osd_test_support.h"
@@ -44,6 +46,14 @@ TEST_F(OsdRegions, RegionTableHoldsEachLiveRegionsWidth) {
   EXPECT_EQ(table_width(window), 540u);
   rcvemu::osd::reset();
   EXPECT_EQ(table_width(window), 0u);
+}
+
+// The plug-in finds the table by name in its own process, as on the receiver.
+TEST_F(OsdRegions, RegionTableIsFoundByName) {
+  void* process = dlopen(nullptr, RTLD_LAZY | RTLD_GLOBAL);
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(dlsym(process, "_osdInfo"), static_cast<void*>(_osdInfo));
+  dlclose(process);
 }
 
 TEST_F(OsdRegions, RegionsThatLeaveTheScreenAreRefused) {

@@ -36,6 +36,20 @@ TEST_F(OsdScreen, TranslucentAndTransparentPixelsShowThePicture) {
   EXPECT_EQ(pixel_at(kScreenWidth, 0), 0u);
 }
 
+TEST(OsdPixels, TextPaintKeepsStraightAlpha) {
+  struct Case {
+    uint32_t dst, colour, weight, expected;
+  };
+  const Case cases[] = {
+      {0xFF000000, 0xFFFFFFFF, 255, 0xFFFFFFFF},  // full coverage: the colour
+      {0xFF336699, 0xFFFFFFFF, 0, 0xFF336699},    // none: unchanged
+      {0x00000000, 0xFFFFFFFF, 128, 0x80FFFFFF},  // over nothing: no dark fringe, half alpha
+      {0x80000000, 0xFFFFFFFF, 128, 0xC0AAAAAA},  // over a translucent black
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rcvemu::osd::paint_over(c.dst, c.colour, c.weight), c.expected) << std::hex << c.dst << " " << c.weight;
+}
+
 TEST_F(OsdScreen, GenerationChangesOnlyOnASyncThatChangedTheScreen) {
   const uint64_t start = generation();
   const word region = RCV_Osd_Create(0, 0, 10, 10, 0, 2);

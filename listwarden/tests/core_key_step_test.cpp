@@ -1,0 +1,165 @@
+// The key step's routing: user presence, open dialogs, the menu sub-state's hidden keys, a
+// receiver state that drops the info window, the choice keys, and the info window's answers.
+
+#include <gtest/gtest.h>
+
+#include "core/entry.h"
+#include "core/key_step.h"
+#include "core/program_settings.h"
+#include "core/timers.h"
+#include "display/dialog_window.h"
+#include "display/info_window.h"
+#include "support/plugin_receiver.h"
+#include "update/learn_mode.h"
+#include "update/walk.h"
+
+using listwarden::testing::PluginDisk;
+using listwarden::testing::PluginReceiver;
+
+namespace {
+
+constexpr dword kConsumed = 0;
+
+class KeyRouting : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(box.start()) << box.problem() << box.console();
+    if (dialogisActive != -1) HideDialogWindow();
+    exitTick = 0;
+    box.receiver().set_state(0, 31);
+  }
+  PluginReceiver box;
+};
+
+TEST(KeyUserPresence, CodesUpTo104857CountAsAUser) {
+  PluginDisk disk;
+  disk.boot = rcvemu::BootReason::timer;
+  PluginReceiver box(disk);
+  ASSERT_TRUE(box.start()) << box.problem();
+  ASSERT_EQ(usetype, 0u);
+  box.press(104858);
+  EXPECT_EQ(usetype, 0u);
+  EXPECT_EQ(box.log().find("User interaction"), std::string::npos);
+  box.press(104857);
+  EXPECT_EQ(usetype, 1u);
+  EXPECT_NE(box.log().find(" -> User interaction detected, change into Activemode\r\n"), std::string::npos);
+}
+
+TEST_F(KeyRouting, DialogTakesOnlyOkAndExit) {
+  DisplayDialogWindow(DIALOG_OLD_FIRMWARE);
+  EXPECT_EQ(box.press(KEY_UP), KEY_UP);
+  EXPECT_EQ(dialogisActive, DIALOG_OLD_FIRMWARE);
+  EXPECT_EQ(exitTick, 0u);
+  EXPECT_EQ(box.press(KEY_EXIT), kConsumed);
+  EXPECT_EQ(dialogisActive, -1);
+  EXPECT_EQ(exitTick, box.receiver().tick() + 1000);
+}
+
+// OK on the restart question powers down and makes no exit request.
+TEST_F(KeyRouting, OkOnTheRestartDialogPowersDown) {
+  DisplayDialogWindow(DIALOG_RESTART);
+  EXPECT_EQ(box.press(KEY_OK), kConsumed);
+  EXPECT_EQ(dialogisActive, -1);
+  EXPECT_EQ(exitTick, 0u);
+  EXPECT_TRUE(box.receiver().powered_down());
+}
+
+TEST_F(KeyRouting, OkOnAFirmwareDialogEndsThePlugIn) {
+  DisplayDialogWindow(DIALOG_NO_FIRMWARE);
+  EXPECT_EQ(box.press(KEY_OK), kConsumed);
+  EXPECT_EQ(dialogisActive, -1);
+  EXPECT_NE(exitTick, 0u);
+  EXPECT_FALSE(box.receiver().powered_down());
+}
+
+TEST_F(KeyRouting, LearnKeyNeedsTheAccessCode) {
+  box.receiver().set_state(1, 32);
+  magic = learnModeCode + 1;
+  EXPECT_EQ(box.press(KEY_LEARN_MODE), KEY_LEARN_MODE);
+  EXPECT_EQ(learntick, 0u);
+  magic = learnModeCode;
+  EXPECT_EQ(box.press(KEY_LEARN_MODE), kConsumed);
+  EXPECT_EQ(learntick, box.receiver().tick() + 20);
+}
+
+TEST(KeyMenu, ResetKeyClearsTheProgressWhateverTheCode) {
+  PluginDisk disk;
+  disk.settings = "Mode=0\r\nLast=40\r\nDBVer=94\r\n";
+  PluginReceiver box(disk);
+  ASSERT_TRUE(box.start()) << box.problem();
+  box.receiver().set_state(1, 32);
+  magic = 0;
+  last = 40;
+  EXPECT_EQ(box.press(KEY_RESET_PROGRESS), kConsumed);
+  EXPECT_EQ(last, 0);
+  EXPECT_NE(box.read("ProgramFiles/Settings/Listwarden/Listwarden.ini").find("Last=0"), std::string::npos);
+}
+
+// Outside the normal picture any key drops the info window and goes to the receiver.
+TEST_F(KeyRouting, OtherReceiverStateClosesTheInfoWindow) {
+  action = 2;
+  ShowInfo(11, 0);
+  box.receiver().set_state(5, 0);
+  EXPECT_EQ(box.press(KEY_UP), KEY_UP);
+  EXPECT_EQ(infoisActive, 0);
+  EXPECT_EQ(action, 0);
+}
+
+TEST_F(KeyRouting, MenuSubStatePassesOtherKeysOnToTheStateTest) {
+  action = 1;
+  ShowInfo(10, 0);
+  box.receiver().set_state(1, 32);
+  EXPECT_EQ(box.press(KEY_OK), KEY_OK);
+  EXPECT_EQ(infoisActive, 0);
+}
+
+TEST_F(KeyRouting, CursorKeysActInChoiceMode) {
+  action = 2;
+  ShowInfo(11, 0);
+  totalchannels = 9;
+  channel = 3;
+  EXPECT_EQ(box.press(KEY_DOWN), kConsumed);
+  EXPECT_EQ(channel, 4);
+  action = 1;  // a frequency change has no cursor
+  EXPECT_EQ(box.press(KEY_DOWN), KEY_DOWN);
+  EXPECT_EQ(channel, 4);
+}
+
+TEST_F(KeyRouting, ModeKeySwitchesOnlyWhileInsertingOrReplacing) {
+  action = 2;
+  ShowInfo(11, 0);
+  EXPECT_EQ(box.press(KEY_MODE), kConsumed);
+  EXPECT_EQ(action, 4);
+  action = 0;
+  addmode = 1;  // a learn page: choice mode, but no insert/replace switch
+  EXPECT_EQ(box.press(KEY_MODE), KEY_MODE);
+}
+
+TEST_F(KeyRouting, OkTurnsTheLearnPages) {
+  addmode = 1;
+  ShowInfo(1, 0);
+  EXPECT_EQ(box.press(KEY_OK), kConsumed);
+  EXPECT_EQ(addmode, 2);
+  addmode = 3;
+  EXPECT_EQ(box.press(KEY_OK), kConsumed);
+  EXPECT_EQ(addmode, 4);
+}
+
+TEST_F(KeyRouting, InfoWindowSkipsAndPassesUnknownKeys) {
+  action = 1;
+  ShowInfo(10, 0);
+  EXPECT_EQ(box.press(KEY_UP), KEY_UP);
+  EXPECT_EQ(box.press(KEY_SKIP), kConsumed);
+  EXPECT_EQ(action, 3);
+}
+
+TEST_F(KeyRouting, StopEventClosesBothWindows) {
+  action = 1;
+  ShowInfo(10, 0);
+  DisplayDialogWindow(DIALOG_TUNER_LISTS);
+  EXPECT_EQ(box.receiver().send_event(RCV_EVT_STOP, 77, 0), 77u);
+  EXPECT_EQ(dialogisActive, -1);
+  EXPECT_EQ(infoisActive, 0);
+}
+
+}  // namespace
