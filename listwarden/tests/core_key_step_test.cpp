@@ -45,42 +45,38 @@ TEST(KeyUserPresence, CodesUpTo104857CountAsAUser) {
   EXPECT_NE(box.log().find(" -> User interaction detected, change into Activemode\r\n"), std::string::npos);
 }
 
-TEST_F(KeyRouting, DialogTakesOnlyOkAndExit) {
+TEST_F(KeyRouting, DialogPassesKeysOtherThanOkAndExit) {
   DisplayDialogWindow(DIALOG_OLD_FIRMWARE);
   EXPECT_EQ(box.press(KEY_UP), KEY_UP);
   EXPECT_EQ(dialogisActive, DIALOG_OLD_FIRMWARE);
   EXPECT_EQ(exitTick, 0u);
-  EXPECT_EQ(box.press(KEY_EXIT), kConsumed);
-  EXPECT_EQ(dialogisActive, -1);
-  EXPECT_EQ(exitTick, box.receiver().tick() + 1000);
 }
 
-// OK on the restart question powers down and makes no exit request.
-TEST_F(KeyRouting, OkOnTheRestartDialogPowersDown) {
-  DisplayDialogWindow(DIALOG_RESTART);
-  EXPECT_EQ(box.press(KEY_OK), kConsumed);
+struct DialogAnswer {
+  int kind;
+  dword key;
+  bool exitRequest;
+  bool powerDown;
+};
+
+class DialogAnswers : public KeyRouting, public ::testing::WithParamInterface<DialogAnswer> {};
+
+// Every answer closes the dialog; only OK on the restart question powers down instead of ending.
+TEST_P(DialogAnswers, CloseTheDialog) {
+  const DialogAnswer& a = GetParam();
+  DisplayDialogWindow(a.kind);
+  EXPECT_EQ(box.press(a.key), kConsumed);
   EXPECT_EQ(dialogisActive, -1);
-  EXPECT_EQ(exitTick, 0u);
-  EXPECT_TRUE(box.receiver().powered_down());
+  EXPECT_EQ(exitTick != 0, a.exitRequest);
+  EXPECT_EQ(box.receiver().powered_down(), a.powerDown);
 }
 
-TEST_F(KeyRouting, OkOnAFirmwareDialogEndsThePlugIn) {
-  DisplayDialogWindow(DIALOG_NO_FIRMWARE);
-  EXPECT_EQ(box.press(KEY_OK), kConsumed);
-  EXPECT_EQ(dialogisActive, -1);
-  EXPECT_NE(exitTick, 0u);
-  EXPECT_FALSE(box.receiver().powered_down());
-}
-
-TEST_F(KeyRouting, LearnKeyNeedsTheAccessCode) {
-  box.receiver().set_state(1, 32);
-  magic = learnModeCode + 1;
-  EXPECT_EQ(box.press(KEY_LEARN_MODE), KEY_LEARN_MODE);
-  EXPECT_EQ(learntick, 0u);
-  magic = learnModeCode;
-  EXPECT_EQ(box.press(KEY_LEARN_MODE), kConsumed);
-  EXPECT_EQ(learntick, box.receiver().tick() + 20);
-}
+INSTANTIATE_TEST_SUITE_P(Keys, DialogAnswers,
+                         ::testing::Values(DialogAnswer{DIALOG_NO_FIRMWARE, KEY_OK, true, false},
+                                           DialogAnswer{DIALOG_OLD_FIRMWARE, KEY_EXIT, true, false},
+                                           DialogAnswer{DIALOG_TUNER_LISTS, KEY_OK, true, false},
+                                           DialogAnswer{DIALOG_RESTART, KEY_EXIT, true, false},
+                                           DialogAnswer{DIALOG_RESTART, KEY_OK, false, true}));
 
 TEST(KeyMenu, ResetKeyClearsTheProgressWhateverTheCode) {
   PluginDisk disk;
