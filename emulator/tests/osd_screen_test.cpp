@@ -86,20 +86,26 @@ TEST_F(OsdScreen, PngHoldsTheComposedScreen) {
 // The message bar: centred text in the field from 3 to 657 over an opaque background.
 TEST_F(OsdScreen, PutSDrawsCentredTextInsideItsField) {
   const word region = RCV_Osd_Create(30, 65, 660, 30, 0, 2);
+  RCV_Osd_Draw3dBoxFill(region, 0, 0, 660, 30, 0xFF7F7F7F, 0xFF7F7F7F, 0xFF181818);
   RCV_Osd_PutS(region, 3, 6, 657, "busybox nicht gefunden", 0xFFFFFFE0, 0xFF181818, 0, 0, 0, 1);
   const auto pixels = rcvemu::osd::region_pixels(region);
   int left = 660, right = -1, lit = 0;
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 660; ++x) {
       const uint32_t pixel = pixels[static_cast<std::size_t>(y) * 660 + x];
-      if (pixel == 0 || pixel == 0xFF181818) continue;
+      if (pixel == 0xFF7F7F7F || pixel == 0xFF181818) continue;
       left = std::min(left, x), right = std::max(right, x), ++lit;
       EXPECT_TRUE(x >= 3 && x < 657 && y >= 6 && y < 6 + 19) << x << ", " << y;
     }
   EXPECT_GT(lit, 100);
   EXPECT_NEAR((left + right) / 2.0, 330, 3);  // centred
   EXPECT_EQ(region_pixel(region, 3, 6), 0xFF181818u);
-  EXPECT_EQ(region_pixel(region, 2, 6), 0u);  // the background fills the field only
+  EXPECT_EQ(region_pixel(region, 2, 6), 0xFF181818u);
+  EXPECT_EQ(region_pixel(region, 0, 6), 0xFF7F7F7Fu);  // the field leaves the frame alone
+  const std::filesystem::path folder = std::filesystem::path(RCVEMU_BINARY_DIR) / "osd";
+  std::filesystem::create_directories(folder);
+  std::string error;
+  EXPECT_TRUE(rcvemu::osd::write_png(folder / "message_bar.png", error)) << error;
 }
 
 TEST_F(OsdScreen, PutSNeverDrawsBeyondMaxXOrTheRegion) {
