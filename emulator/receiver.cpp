@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include "osd/osd.h"
 #include "receiver_bin.h"
 #include "receiver_state.h"
 
@@ -68,6 +69,7 @@ Receiver::Receiver(ReceiverConfig config) : state_(std::make_unique<detail::Rece
   prepare_folders(*state_);
   state_->tick = state_->bootTick = boot_tick(state_->config.boot);
   detail::reset_firmware_symbols(state_->config.boot);
+  osd::reset();  // a new receiver starts with an empty screen
   std::error_code error;
   detail::set_current_folder(std::filesystem::is_directory(state_->diskRoot / "ProgramFiles", error) ? "/ProgramFiles"
                                                                                                      : "/");
