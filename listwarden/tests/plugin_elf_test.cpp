@@ -97,6 +97,9 @@ DynamicInfo read_plugin() {
 }
 
 TEST(PluginElf, NeedsOnlyTheCLibrary) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "a sanitizer build links its run-time libraries into the plug-in";
+#endif
   const DynamicInfo info = read_plugin();
   ASSERT_EQ(info.problem, "");
   ASSERT_FALSE(info.needed.empty());
