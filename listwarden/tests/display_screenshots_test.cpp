@@ -7,25 +7,24 @@
 
 #include "core/program_settings.h"
 #include "display_osd_fixture.h"
+#include "display_receiver_fixture.h"
 #include "update/update_record.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class DisplayScreenshots : public DisplayOsdTest {
- protected:
-  static fs::path Folder() { return fs::path(RCVEMU_BINARY_DIR) / "screens"; }
+void Snap(const std::string& name) {
+  const fs::path folder = fs::path(RCVEMU_BINARY_DIR) / "screens";
+  fs::create_directories(folder);
+  std::string error;
+  const fs::path file = folder / (name + ".png");
+  ASSERT_TRUE(rcvemu::osd::write_png(file, error)) << error;
+  EXPECT_GT(fs::file_size(file), 1000u) << file;
+}
 
-  static void Snap(const std::string& name) {
-    fs::create_directories(Folder());
-    std::string error;
-    const fs::path file = Folder() / (name + ".png");
-    ASSERT_TRUE(rcvemu::osd::write_png(file, error)) << error;
-    EXPECT_GT(fs::file_size(file), 1000u) << file;
-  }
-
-};
+using DisplayScreenshots = DisplayOsdTest;
+using DisplayChannelScreenshots = DisplayReceiverTest;
 
 template <size_t N>
 void SetText(char (&field)[N], const char* text) {
@@ -51,6 +50,35 @@ void PrepareServusTvChange() {
   oldtransponderTable.modulation = 2;
   newtransponderTable = oldtransponderTable;
   newtransponderTable.frequency = 12663;
+}
+
+// Sky Cinema Action HD (scrambled), new on 12382 H.
+void PrepareNewService() {
+  std::memset(&satTable, 0, sizeof satTable);
+  SetText(satTable.name, "Astra 19.2E");
+  std::memset(&newserviceInfo, 0, sizeof newserviceInfo);
+  SetText(newserviceInfo.name, "Sky Cinema Action HD");
+  SetText(newserviceInfo.provider, "SKY");
+  newserviceInfo.scrambled = 1;
+  std::memset(&newtransponderTable, 0, sizeof newtransponderTable);
+  newtransponderTable.frequency = 12382;
+  newtransponderTable.symbolRate = 27500;
+  newtransponderTable.polarisation = 1;
+  newtransponderTable.system = 1;
+  newtransponderTable.modulation = 1;
+}
+
+TEST_F(DisplayChannelScreenshots, LearnAndNewServiceScreens) {
+  last = 44;
+  ShowInfo(1, 2);
+  Snap("info_1");
+  ShowInfo(2, 5);
+  Snap("info_2");
+  PrepareNewService();
+  ShowInfo(11, 3);
+  Snap("info_11");
+  ShowInfo(12, 3);
+  Snap("info_12");
 }
 
 TEST_F(DisplayScreenshots, UpdateAndUploadScreens) {
