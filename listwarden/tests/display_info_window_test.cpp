@@ -169,13 +169,17 @@ TEST_F(DisplayInfo, LeftColumnStopsShortOfTheRightOne) {
 TEST_F(DisplayInfo, FooterShowsPageOrRecordNumber) {
   constexpr uint32_t kLight = 0xFFC0C0C0u, kDark = 0xFF404040u;
   last = 45;
-  ShowInfo(10, 0);
-  EXPECT_GT(Count(showregion, 420, 340, 104, 17, kLight), 5);
-  EXPECT_EQ(Count(showregion, 420, 2, 104, 17, kDark), 0);
-  ShowInfo(3, 0);
-  EXPECT_GT(Count(showregion, 420, 2, 104, 17, kDark), 5);
-  ShowInfo(6, 0);  // upload messages carry no footer
-  EXPECT_EQ(Count(showregion, 420, 340, 104, 17, kLight), 0);
+  const struct {
+    int screen;
+    bool learnFooter, numberFooter;
+  } cases[] = {{10, false, true}, {13, false, true},  // 13: background and record number only
+               {3, true, true},   {0, true, true},    // 0: background and learn-mode footer only
+               {6, false, false}, {8, false, false}};
+  for (const auto& c : cases) {
+    ShowInfo(c.screen, 0);
+    EXPECT_EQ(Count(showregion, 420, 2, 104, 17, kDark) > 5, c.learnFooter) << c.screen;
+    EXPECT_EQ(Count(showregion, 420, 340, 104, 17, kLight) > 5, c.numberFooter) << c.screen;
+  }
 }
 
 }  // namespace
