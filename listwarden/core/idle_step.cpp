@@ -23,8 +23,9 @@ static void MessageBarTimeout(void) {
   if (debugtick != 0 && RCV_GetTick() >= debugtick) HideLog();
 }
 
+/* Waits while an update record is under way: the learn pages share its buffers and window. */
 static void LearnModeStart(void) {
-  if (learntick != 0 && RCV_GetTick() > learntick) {
+  if (learntick != 0 && RCV_GetTick() > learntick && action == 0) {
     learntick = 0;
     addmode = 1;
   }
