@@ -1,0 +1,32 @@
+// fwdat MODELS.json OUT.dat: writes the firmware information file of the models described.
+
+#include <fstream>
+#include <iostream>
+
+#include "firmware_dat.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: fwdat MODELS.json FirmwareQMX.dat\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  const nlohmann::json description = nlohmann::json::parse(in, nullptr, false);
+  if (!in || description.is_discarded()) {
+    std::cerr << "fwdat: " << argv[1] << " is missing or not valid JSON\n";
+    return 1;
+  }
+  fwdat::Description parsed;
+  std::string error;
+  if (!fwdat::read_description(description, parsed, error)) {
+    std::cerr << "fwdat: " << argv[1] << ": " << error << "\n";
+    return 1;
+  }
+  const std::vector<uint8_t> bytes = fwdat::encode(parsed);
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+    std::cerr << "fwdat: cannot write " << argv[2] << "\n";
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,110 @@
+// Building a receiver image from a channel list.
+
+#include "receiver_image.h"
+
+#include <algorithm>
+
+#include "latin1_text.h"
+#include "satellites_xml.h"
+
+namespace importer {
+namespace {
+
+constexpr std::size_t kPoolNameChars = 63;
+
+struct Placement {
+  uint32_t satellite = 0;
+  uint32_t transponder = 0;
+};
+
+const char* family_of(Delivery delivery) {
+  switch (delivery) {
+    case Delivery::satellite: return "satellite";
+    case Delivery::terrestrial: return "terrestrial";
+    case Delivery::cable: return "cable";
+  }
+  return "";
+}
+
+// East positive, so that sorting runs east to west.
+int signed_position(uint32_t position) { return position > 1800 ? static_cast<int>(position) - 3600 : static_cast<int>(position); }
+
+std::vector<uint32_t> positions_of(const ChannelList& list, Delivery delivery) {
+  std::vector<uint32_t> positions;
+  for (const Transponder& t : list.transponders)
+    if (t.delivery == delivery && std::find(positions.begin(), positions.end(), t.position) == positions.end())
+      positions.push_back(t.position);
+  std::sort(positions.begin(), positions.end(), [](uint32_t a, uint32_t b) { return signed_position(a) > signed_position(b); });
+  return positions;
+}
+
+nlohmann::json transponder_json(const Transponder& t) {
+  nlohmann::json out = {{"frequency", t.frequency}, {"identA", t.tsid}, {"identB", t.onid}};
+  if (t.delivery != Delivery::terrestrial) out["symbolRate"] = t.symbolRate;
+  if (t.delivery != Delivery::terrestrial && t.modulation != 0) out["modulation"] = t.modulation;
+  if (t.delivery == Delivery::satellite) {
+    out["polarisation"] = t.polarisation != 0 ? "H" : "V";
+    out["system"] = t.system != 0 ? "DVB-S2" : "DVB-S";
+  }
+  return out;
+}
+
+nlohmann::json satellite_json(Delivery delivery, uint32_t position, const ImageOptions& options) {
+  nlohmann::json out = {{"transponders", nlohmann::json::array()}};
+  if (delivery == Delivery::terrestrial) out["name"] = "DVB-T";
+  if (delivery != Delivery::satellite) return out;
+  const auto name = options.satelliteNames.find(position);
+  out["name"] = latin1_to_utf8(satellite_label(position, name == options.satelliteNames.end() ? "" : name->second));
+  out["position"] = position;
+  return out;
+}
+
+std::string service_name(Service& s, ChannelList& list) {
+  if (s.name.empty()) {
+    list.notes.push_back("service " + std::to_string(s.serviceId) + " has no name; named \"SID " +
+                         std::to_string(s.serviceId) + "\"");
+    return "SID " + std::to_string(s.serviceId);
+  }
+  if (s.name.size() > kPoolNameChars) list.notes.push_back("name cut to 63 characters: " + latin1_to_utf8(s.name));
+  return cut(s.name, kPoolNameChars);
+}
+
+nlohmann::json service_json(Service& s, const Placement& at, ChannelList& list) {
+  nlohmann::json out = {{"name", latin1_to_utf8(service_name(s, list))},
+                        {"serviceId", s.serviceId},
+                        {"pmtPid", s.pmtPid},
+                        {"pcrPid", s.pcrPid},
+                        {"satellite", at.satellite},
+                        {"transponder", at.transponder},
+                        {"tuners", 3},
+                        {"scrambled", s.scrambled}};
+  if (!s.provider.empty()) out["provider"] = latin1_to_utf8(s.provider);
+  return out;
+}
+
+}  // namespace
+
+nlohmann::json build_image(ChannelList& list, const ImageOptions& options) {
+  const std::vector<uint32_t> positions = positions_of(list, options.delivery);
+  nlohmann::json satellites = nlohmann::json::array();
+  for (uint32_t position : positions) satellites.push_back(satellite_json(options.delivery, position, options));
+  if (positions.empty() && options.delivery != Delivery::satellite) satellites.push_back(satellite_json(options.delivery, 0, options));
+  std::map<std::size_t, Placement> placements;
+  for (std::size_t i = 0; i < list.transponders.size(); ++i) {
+    const Transponder& t = list.transponders[i];
+    if (t.delivery != options.delivery) continue;
+    const auto sat = static_cast<uint32_t>(std::find(positions.begin(), positions.end(), t.position) - positions.begin());
+    nlohmann::json& tps = satellites[sat]["transponders"];
+    placements[i] = {sat, static_cast<uint32_t>(tps.size())};
+    tps.push_back(transponder_json(t));
+  }
+  nlohmann::json tv = nlohmann::json::array(), radio = nlohmann::json::array();
+  for (Service& s : list.services) {
+    const auto at = placements.find(s.transponder);
+    if (at != placements.end()) (s.radio ? radio : tv).push_back(service_json(s, at->second, list));
+  }
+  return {{"model", options.model}, {"family", family_of(options.delivery)}, {"satellites", satellites},
+          {"tvServices", tv},       {"radioServices", radio}};
+}
+
+}  // namespace importer

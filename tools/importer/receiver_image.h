@@ -1,0 +1,31 @@
+#ifndef IMPORTER_RECEIVER_IMAGE_H
+#define IMPORTER_RECEIVER_IMAGE_H
+
+// A channel list as a receiver image. Only transponders of the receiver's delivery are kept. On a
+// satellite receiver each orbital position becomes a satellite, east to west; terrestrial and
+// cable receivers get their single entry. Transponders keep the file's order within a satellite,
+// identA is the transport stream ID and identB the original network ID. Services keep the file's
+// order, TV and radio apart; an empty name becomes "SID " and the service ID, a name longer than
+// the firmware's pool keeps (63 characters) is cut. Every service is on both tuners.
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "channel_list.h"
+
+namespace importer {
+
+struct ImageOptions {
+  Delivery delivery = Delivery::satellite;
+  uint16_t model = 0;
+  std::map<uint32_t, std::string> satelliteNames;  // by position, from satellites.xml
+};
+
+nlohmann::json build_image(ChannelList& list, const ImageOptions& options);
+
+}  // namespace importer
+
+#endif

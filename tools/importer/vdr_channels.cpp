@@ -1,0 +1,129 @@
+// Reading VDR's channels.conf into a channel list.
+
+#include "vdr_channels.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "latin1_text.h"
+#include "text_fields.h"
+
+namespace importer {
+namespace {
+
+// "S19.2E" -> 192, "S0.8W" -> 3592.
+std::optional<uint32_t> orbital_position(std::string_view source) {
+  if (source.size() < 3 || source[0] != 'S') return std::nullopt;
+  const char side = source.back();
+  const auto parts = split(source.substr(1, source.size() - 2), '.');
+  if (parts.size() != 2 || parts[1].size() != 1 || (side != 'E' && side != 'W')) return std::nullopt;
+  const auto degrees = parse_number(parts[0], 10, 180), tenths = parse_number(parts[1], 10, 9);
+  if (!degrees || !tenths) return std::nullopt;
+  const uint32_t east = *degrees * 10 + *tenths;
+  return side == 'E' ? east : 3600 - east;
+}
+
+// The number after a parameter letter (e.g. 5 for M in "HC23M5O35S1"), if the letter is there.
+std::optional<uint32_t> parameter(std::string_view params, char letter) {
+  const std::size_t at = params.find(letter);
+  if (at == std::string_view::npos) return std::nullopt;
+  std::size_t end = at + 1;
+  while (end < params.size() && std::isdigit(static_cast<unsigned char>(params[end]))) ++end;
+  return parse_number(params.substr(at + 1, end - at - 1), 10);
+}
+
+// VDR's modulation codes: 2 QPSK, 5 8PSK, 6 16APSK, 7 32APSK on satellite; 16..256 QAM on cable.
+uint32_t modulation_of(Delivery delivery, std::optional<uint32_t> code) {
+  if (!code) return 0;
+  if (delivery != Delivery::satellite) return *code <= 255 ? *code : 0;
+  if (*code == 2) return 1;
+  if (*code == 5) return 2;
+  return *code == 6 || *code == 7 ? 3 : 0;
+}
+
+// Frequencies in MHz, kHz or Hz become kHz on cable and terrestrial receivers.
+uint32_t kilohertz(uint32_t value) {
+  if (value < 1000) return value * 1000;
+  return value < 1000000 ? value : value / 1000;
+}
+
+std::optional<Transponder> transponder_of(const std::vector<std::string_view>& f) {
+  const auto frequency = parse_number(f[1], 10), symbolRate = parse_number(f[4], 10, 0xFFFF);
+  if (!frequency || !symbolRate || f[3].empty()) return std::nullopt;
+  Transponder t;
+  t.symbolRate = *symbolRate;
+  if (f[3][0] == 'S') {
+    const auto position = orbital_position(f[3]);
+    if (!position) return std::nullopt;
+    t.position = *position;
+    t.frequency = *frequency;
+    t.polarisation = f[2].find('H') != std::string_view::npos || f[2].find('L') != std::string_view::npos ? 1 : 0;
+    t.system = parameter(f[2], 'S').value_or(0) == 1 ? 1 : 0;
+  } else if (f[3] == "C" || f[3] == "T") {
+    t.delivery = f[3] == "C" ? Delivery::cable : Delivery::terrestrial;
+    t.frequency = kilohertz(*frequency);
+  } else {
+    return std::nullopt;
+  }
+  t.modulation = modulation_of(t.delivery, parameter(f[2], 'M'));
+  return t;
+}
+
+// "163+100=2" -> video 163, PCR 100; "5101=27" -> video and PCR 5101.
+bool read_pids(std::string_view field, uint16_t& video, uint16_t& pcr) {
+  field = field.substr(0, field.find('='));
+  const auto parts = split(field, '+');
+  const auto v = parse_number(parts[0], 10, 0x1FFF);
+  const auto p = parts.size() == 2 ? parse_number(parts[1], 10, 0x1FFF) : v;
+  if (!v || !p || parts.size() > 2) return false;
+  video = static_cast<uint16_t>(*v);
+  pcr = static_cast<uint16_t>(*p);
+  return true;
+}
+
+void read_names(std::string_view field, Service& s) {
+  const std::size_t semicolon = field.find(';');
+  std::string name(field.substr(0, std::min(field.find(','), semicolon)));
+  std::replace(name.begin(), name.end(), '|', ':');
+  s.name = to_latin1(name);
+  if (semicolon != std::string_view::npos) s.provider = cut(to_latin1(field.substr(semicolon + 1)), 20);
+}
+
+std::optional<std::string> read_line(ChannelList& list, std::string_view text) {
+  const auto f = split(text, ':');
+  if (f.size() != 13) return "expected 13 fields, found " + std::to_string(f.size());
+  const auto t = transponder_of(f);
+  const auto sid = parse_number(f[9], 10, 0xFFFF), nid = parse_number(f[10], 10, 0xFFFF);
+  const auto tid = parse_number(f[11], 10, 0xFFFF);
+  Service s;
+  uint16_t video = 0;
+  if (!t) return "unknown frequency, parameters or source";
+  if (!sid || !nid || !tid || !read_pids(f[5], video, s.pcrPid)) return "a PID or identifier is not a number";
+  Transponder transponder = *t;
+  transponder.tsid = static_cast<uint16_t>(*tid);
+  transponder.onid = static_cast<uint16_t>(*nid);
+  s.transponder = add_transponder(list, transponder);
+  s.serviceId = static_cast<uint16_t>(*sid);
+  s.radio = video == 0;
+  s.scrambled = f[8] != "0";
+  read_names(f[0], s);
+  if (!add_service(list, std::move(s))) return "service " + std::string(f[9]) + " listed twice; the first one counts";
+  return std::nullopt;
+}
+
+}  // namespace
+
+ChannelList read_vdr_channels(std::istream& in) {
+  ChannelList list;
+  std::string text;
+  for (std::size_t line = 1; std::getline(in, text); ++line) {
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    if (text.empty() || text[0] == ':' || text[0] == '#') continue;
+    if (const auto problem = read_line(list, text)) list.notes.push_back(line_note("channels.conf", line, *problem));
+  }
+  return list;
+}
+
+}  // namespace importer
