@@ -30,8 +30,9 @@ int BuildUploadQuery(char* query, unsigned size, const unsigned char* record, un
   return tail > 0 && (unsigned)tail < size - used;
 }
 
-/* Reads export.dat back (at most one record: bytes past it are never sent) into the query. */
-static int ReadExportIntoQuery(char* query) {
+/* Reads export.dat back (at most one record: bytes past it are never sent) into the query. The type
+   is the word just written, not read back, so a short file is never read past its end. */
+static int ReadExportIntoQuery(char* query, unsigned type) {
   if (!HDD_ChangeDir("/ProgramFiles/Settings/Listwarden/Export")) return 0;
   RcvFile* file = RCV_Hdd_Fopen("export.dat");
   if (!file) return 0;
@@ -40,11 +41,9 @@ static int ReadExportIntoQuery(char* query) {
   unsigned char* bytes = length ? (unsigned char*)RCV_MemAlloc(2 * length) : 0;
   int ok = bytes && RCV_Hdd_Fread(bytes, length, 1, file) == 1;
   RCV_Hdd_Fclose(file);
-  if (ok) {
-    unsigned type = (unsigned)bytes[0] | (unsigned)bytes[1] << 8 | (unsigned)bytes[2] << 16 | (unsigned)bytes[3] << 24;
+  if (ok)
     ok = BuildUploadQuery(query, QUERY_SIZE, bytes, length, type, newserviceInfo.serviceId, newserviceInfo.pmtPid,
                           newserviceInfo.pcrPid);
-  }
   if (bytes) RCV_MemFree(bytes);
   return ok;
 }
@@ -67,7 +66,7 @@ static int ReadAnswer(void) {
 int ExportAndUpload(void) {
   if (!WriteExportRecord((dword)serviceType)) return UPLOAD_FAILED;
   char query[QUERY_SIZE];
-  if (!ReadExportIntoQuery(query)) return UPLOAD_FAILED;
+  if (!ReadExportIntoQuery(query, (unsigned)serviceType)) return UPLOAD_FAILED;
   char command[COMMAND_SIZE];
   const int length = snprintf(command, sizeof command,
                               "cd /mnt/hd/ProgramFiles; wget -t 1 --timeout=10 --post-data \"%s\" http://%s/channels.php"

@@ -52,7 +52,13 @@ int WalkModeKey(void) {
   return 0;
 }
 
+/* 1 while the info window asks about an update record (screens 10, 11 and 12). */
+static int RecordQuestionUp(void) { return action == 1 || action == 2 || action == 4; }
+
+/* Apply and skip answer a record question only: on a learn result or a window left standing
+   between records there is nothing to count, so the key changes nothing. */
 void WalkApplyKey(void) {
+  if (!RecordQuestionUp()) return;
   shutdown = 1;
   switch (action) {
     case 1: UpdateChannelList(); break;
@@ -65,12 +71,15 @@ void WalkApplyKey(void) {
 }
 
 void WalkSkipKey(void) {
+  if (!RecordQuestionUp()) return;
   action = 3;
   SaveINI();
 }
 
+/* Only a record still asked about is handed back for the next start; one already answered stays
+   counted. */
 void WalkCancelKey(void) {
-  if (addmode == 0 && newlast >= last && last > 0) {
+  if (addmode == 0 && RecordQuestionUp() && newlast >= last && last > 0) {
     last = last - 1;
     newlast = last;
     SaveINI();
