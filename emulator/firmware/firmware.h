@@ -28,7 +28,7 @@ bool load_image(const std::filesystem::path& file, std::string& error);
 bool load_image_json(const nlohmann::json& image, std::string& error);
 // The loaded receiver in readable form; an empty object when none is loaded.
 nlohmann::json dump_image();
-// Writes dump_image() to the file (two-space indented, one trailing newline).
+// Writes dump_image() to the file, one record a line (see image_text.h).
 bool save_image(const std::filesystem::path& file, std::string& error);
 // Unmaps every block and forgets the receiver.
 void reset();

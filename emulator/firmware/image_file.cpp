@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "firmware.h"
+#include "image_text.h"
 
 namespace rcvemu::firmware {
 
@@ -26,7 +27,7 @@ bool load_image(const std::filesystem::path& file, std::string& error) {
 }
 
 bool save_image(const std::filesystem::path& file, std::string& error) {
-  const std::string text = dump_image().dump(2) + "\n";
+  const std::string text = image_text(dump_image());
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush()) {
     error = "cannot write receiver image " + file.string();

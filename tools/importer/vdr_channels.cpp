@@ -34,10 +34,15 @@ std::optional<uint32_t> parameter(std::string_view params, char letter) {
   return parse_number(params.substr(at + 1, end - at - 1), 10);
 }
 
-// VDR's modulation codes: 2 QPSK, 5 8PSK, 6 16APSK, 7 32APSK on satellite; 16..256 QAM on cable.
+// VDR's modulation codes: 2 QPSK, 5 8PSK, 6 16APSK, 7 32APSK on satellite; 16 to 256 (QAM) on
+// cable, which become the codes 1 (QAM16) to 5 (QAM256) that Enigma2 lists also use.
 uint32_t modulation_of(Delivery delivery, std::optional<uint32_t> code) {
   if (!code) return 0;
-  if (delivery != Delivery::satellite) return *code <= 255 ? *code : 0;
+  if (delivery != Delivery::satellite) {
+    for (uint32_t qam = 16, value = 1; qam <= 256; qam *= 2, ++value)
+      if (*code == qam) return value;
+    return 0;
+  }
   if (*code == 2) return 1;
   if (*code == 5) return 2;
   return *code == 6 || *code == 7 ? 3 : 0;
