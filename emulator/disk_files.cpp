@@ -26,6 +26,7 @@ dword emu_change_dir(const char* path) {
   fs::path host;
   std::string platform;
   std::error_code error;
+  if (rcvemu::detail::scheduled_failure(rcvemu::FaultCall::change_dir)) return kChangeDirFailed;
   if (!resolve_disk_path(path, host, platform) || !fs::is_directory(host, error)) return kChangeDirFailed;
   rcvemu::detail::set_current_folder(platform);
   return kChangeDirOk;
@@ -42,6 +43,7 @@ int emu_create(const char* name, byte attr) {
   fs::path host;
   std::error_code error;
   if (!resolve(name, host) || fs::symlink_status(host, error).type() != fs::file_type::not_found) return 0;
+  rcvemu::detail::note_disk_change();
   if (attr == RCV_ATTR_FOLDER) return fs::create_directory(host, error) ? 1 : 0;
   std::FILE* file = rcvemu::detail::real_fopen(host.c_str(), "wb");
   if (file == nullptr) return 0;
@@ -53,7 +55,9 @@ int emu_create(const char* name, byte attr) {
 int emu_delete(const char* name) {
   fs::path host;
   std::error_code error;
-  return resolve(name, host) && fs::remove(host, error) ? 1 : 0;
+  if (!resolve(name, host)) return 0;
+  rcvemu::detail::note_disk_change();
+  return fs::remove(host, error) ? 1 : 0;
 }
 
 RcvFile* emu_fopen(const char* name) {
@@ -61,6 +65,7 @@ RcvFile* emu_fopen(const char* name) {
   fs::path host;
   std::error_code error;
   if (state == nullptr || !resolve(name, host) || !fs::is_regular_file(host, error)) return nullptr;
+  if (rcvemu::detail::scheduled_failure(rcvemu::FaultCall::file_open)) return nullptr;
   std::FILE* file = rcvemu::detail::real_fopen(host.c_str(), "r+b");
   if (file == nullptr) return nullptr;
   auto* handle = new RcvFile{file};
@@ -82,12 +87,20 @@ dword emu_flen(RcvFile* handle) {
 
 dword emu_fread(void* buffer, dword size, dword count, RcvFile* handle) {
   if (!known(handle) || buffer == nullptr) return 0;
+  if (rcvemu::detail::scheduled_failure(rcvemu::FaultCall::file_read)) return 0;
   return static_cast<dword>(std::fread(buffer, size, count, handle->file));
 }
 
+// On a full disk the part that fits is stored; the result counts the whole items among it.
 dword emu_fwrite(const void* buffer, dword size, dword count, RcvFile* handle) {
   if (!known(handle) || buffer == nullptr) return 0;
-  return static_cast<dword>(std::fwrite(buffer, size, count, handle->file));
+  rcvemu::detail::note_disk_change();
+  if (rcvemu::detail::scheduled_failure(rcvemu::FaultCall::file_write)) return 0;
+  const uint64_t wanted = static_cast<uint64_t>(size) * count;
+  const uint64_t fits = rcvemu::detail::take_disk_space(wanted);
+  if (fits == wanted) return static_cast<dword>(std::fwrite(buffer, size, count, handle->file));
+  const std::size_t stored = std::fwrite(buffer, 1, static_cast<std::size_t>(fits), handle->file);
+  return size == 0 ? 0 : static_cast<dword>(stored / size);
 }
 
 dword emu_fseek(RcvFile* handle, dword offset, dword whence) {
@@ -97,6 +110,7 @@ dword emu_fseek(RcvFile* handle, dword offset, dword whence) {
 
 void emu_fclose(RcvFile* handle) {
   if (!known(handle)) return;
+  rcvemu::detail::note_disk_change();
   std::fclose(handle->file);
   active()->openFiles.erase(handle);
   delete handle;

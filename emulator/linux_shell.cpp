@@ -20,6 +20,7 @@
 
 namespace {
 
+using rcvemu::ShellFault;
 using rcvemu::detail::active;
 
 // Everything the child needs, prepared before fork so the child only makes system calls.
@@ -143,8 +144,44 @@ int wait_for(pid_t child) {
   return status;
 }
 
-int receiver_system(rcvemu::detail::ReceiverState& state, const char* command) {
-  rcvemu::detail::append_console(std::string("$ ") + command + "\n");
+// The file a command names after " -O " (wget's output), on the host disk; empty when none.
+std::filesystem::path download_target(const rcvemu::detail::ReceiverState& state, const std::string& command) {
+  const std::size_t option = command.find(" -O ");
+  if (option == std::string::npos) return {};
+  const std::size_t begin = option + 4;
+  const std::string path = command.substr(begin, command.find_first_of(" ;&|", begin) - begin);
+  const std::string mount = "/mnt/hd/";
+  if (path.compare(0, mount.size(), mount) != 0 || path.find("..") != std::string::npos) return {};
+  return state.diskRoot / path.substr(mount.size());
+}
+
+void truncate_download(const rcvemu::detail::ReceiverState& state, const std::string& command) {
+  const auto target = download_target(state, command);
+  std::error_code error;
+  const auto size = target.empty() ? 0 : std::filesystem::file_size(target, error);
+  if (target.empty() || error) {
+    rcvemu::detail::append_console("rcvemu: no downloaded file to truncate\n");
+    return;
+  }
+  std::filesystem::resize_file(target, size / 2, error);
+  rcvemu::detail::append_console("rcvemu: download truncated to " + std::to_string(size / 2) + " bytes as scheduled\n");
+}
+
+constexpr int exit_status(int code) { return code << 8; }
+
+// A scheduled fault that replaces the run: its status, or -1 when the command is to run.
+int replaced_run(rcvemu::detail::ReceiverState& state, bool faultNow) {
+  if (!faultNow || state.shellFault == ShellFault::truncate_download) return -1;
+  if (state.shellFault == ShellFault::time_out) {
+    state.tick += 1000;
+    rcvemu::detail::append_console("rcvemu: shell command timed out as scheduled\n");
+    return exit_status(4);
+  }
+  rcvemu::detail::append_console("rcvemu: shell command failed as scheduled\n");
+  return exit_status(8);
+}
+
+int run_command(rcvemu::detail::ReceiverState& state, const char* command) {
   ChildPlan plan;
   int pipeFds[2];
   if (!prepare(state, command, plan) || pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -162,6 +199,17 @@ int receiver_system(rcvemu::detail::ReceiverState& state, const char* command) {
   collect_output(pipeFds[0]);
   close(pipeFds[0]);
   return wait_for(child);
+}
+
+int receiver_system(rcvemu::detail::ReceiverState& state, const char* command) {
+  rcvemu::detail::append_console(std::string("$ ") + command + "\n");
+  rcvemu::detail::note_disk_change();
+  const bool faultNow = state.shellFaultIn != 0 && --state.shellFaultIn == 0;
+  const int replaced = replaced_run(state, faultNow);
+  if (replaced >= 0) return replaced;
+  const int status = run_command(state, command);
+  if (faultNow) truncate_download(state, command);
+  return status;
 }
 
 }  // namespace

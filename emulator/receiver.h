@@ -79,6 +79,25 @@ std::filesystem::path host_busybox_path();
 
 using InitFunction = dword (*)(RcvTaskWord* record);
 
+// Platform calls the fault schedule can make fail.
+enum class FaultCall {
+  file_open,   // RCV_Hdd_Fopen gives null
+  file_read,   // RCV_Hdd_Fread reads nothing and gives 0
+  file_write,  // RCV_Hdd_Fwrite writes nothing and gives 0
+  change_dir   // RCV_Hdd_ChangeDir fails
+};
+inline constexpr int kFaultCalls = 4;
+
+// What a scheduled shell command does instead of its normal run.
+enum class ShellFault {
+  fail,              // nothing runs; the command exits with status 8 (wget's server error)
+  time_out,          // nothing runs; 10 s of virtual time pass; exit status 4 (wget's network failure)
+  truncate_download  // the command runs, then the file it names after " -O " keeps only half its bytes
+};
+
+// The exit status of a process whose receiver lost power on the schedule of power_loss_at.
+inline constexpr int kPowerLossExit = 86;
+
 class Receiver {
  public:
   explicit Receiver(ReceiverConfig config);
@@ -112,6 +131,20 @@ class Receiver {
   // The Nth memory allocation from now on fails (1 = the next one); 0 switches it off.
   void fail_allocation(uint32_t nth);
   size_t live_allocations() const;
+
+  // The Nth call of that kind from now on fails, once (1 = the next one); 0 switches it off.
+  void fail_next(FaultCall call, uint32_t nth);
+  // The disk takes this many more bytes through RCV_Hdd_Fwrite and is then full: a write that does
+  // not fit stores what fits and gives the number of whole items written.
+  void full_disk_after(uint64_t bytes);
+  // The Nth shell command from now on (1 = the next one) behaves as the fault says, once.
+  void fault_shell(ShellFault fault, uint32_t nth);
+  // Power loss: the process ends with _exit(kPowerLossExit) just before the Nth change to the disk
+  // from now on (file create, delete, write or close, or a shell command). Data written but not yet
+  // closed is lost as on a real disk cache. Meant for a forked child; 0 switches it off.
+  void power_loss_at(uint32_t nth);
+  // Changes to the disk (as power_loss_at counts them) since the receiver was made.
+  uint32_t disk_changes() const;
 
   dword tick() const;
   void advance(dword ticks);  // move the virtual clock without an event

@@ -58,6 +58,13 @@ struct ReceiverState {
   std::array<bool, kRecordingSlots> recording{};
 
   uint32_t failAllocationIn = 0;  // 0 = no failure scheduled
+  std::array<uint32_t, kFaultCalls> failCallIn{};  // per FaultCall; 0 = no failure scheduled
+  bool diskLimited = false;
+  uint64_t diskSpaceLeft = 0;  // bytes RCV_Hdd_Fwrite may still store when diskLimited
+  ShellFault shellFault = ShellFault::fail;
+  uint32_t shellFaultIn = 0;
+  uint32_t powerLossIn = 0;
+  uint32_t diskChanges = 0;
   std::unordered_set<const void*> allocations;
   std::set<RcvFile*> openFiles;
 };
@@ -81,6 +88,14 @@ void reset_firmware_symbols(BootReason boot);
 std::FILE* real_fopen(const char* path, const char* mode);
 
 void close_open_files(ReceiverState& state);
+
+// True when the schedule makes this call fail now (with a console line saying so).
+bool scheduled_failure(FaultCall call);
+// Counts a change to the disk; ends the process when the power-loss schedule says so.
+void note_disk_change();
+// The part of a write of `bytes` that still fits on the disk (all of it unless the disk is limited),
+// and takes it from the space left.
+uint64_t take_disk_space(uint64_t bytes);
 void release_allocations(ReceiverState& state);
 
 }  // namespace rcvemu::detail
