@@ -16,6 +16,7 @@
 #include "core/entry.h"
 #include "core/timers.h"
 #include "display/dialog_window.h"
+#include "firmware/firmware.h"
 #include "receiver.h"
 
 namespace listwarden::testing {
@@ -35,12 +36,22 @@ class UpdateReceiver {
     receiver_ = std::make_unique<rcvemu::Receiver>(config);
   }
   ~UpdateReceiver() {
+    rcvemu::firmware::reset();
     receiver_.reset();
     std::error_code error;
     if (!disk_.empty()) std::filesystem::remove_all(disk_, error);
   }
   UpdateReceiver(const UpdateReceiver&) = delete;
   UpdateReceiver& operator=(const UpdateReceiver&) = delete;
+
+  // The receiver's channel tables, before the start so the start-up's tuner check sees them.
+  bool load(const nlohmann::json& image) {
+    std::string error;
+    if (!rcvemu::firmware::load_image_json(image, error)) problem_ = "image not loaded: " + error;
+    return error.empty();
+  }
+  // The settings file, before the start.
+  void settings(const std::string& content) const { write(program("Listwarden.ini"), content); }
 
   bool start() {
     if (disk_.empty() || !problem_.empty() || !receiver_->start_linked(&__RCV_Init_)) return false;

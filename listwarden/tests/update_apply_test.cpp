@@ -1,0 +1,261 @@
+// Deciding update records and storing the confirmed changes, through the emulated receiver: the
+// records lie in Import, idle events read and decide them, keys answer, and the receiver image read
+// back shows the change with every favourite and timer still on the same service.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "channeltables/service_table.h"
+#include "core/key_step.h"
+#include "core/program_settings.h"
+#include "display/info_window.h"
+#include "update/apply.h"
+#include "update/download.h"
+#include "update/tuner_check.h"
+#include "update/walk.h"
+#include "update_test_image.h"
+#include "update_test_receiver.h"
+
+using listwarden::testing::json;
+using listwarden::testing::record_bytes;
+using listwarden::testing::record_of;
+using listwarden::testing::RecordSpec;
+using listwarden::testing::referenced_identities;
+using listwarden::testing::small_image;
+using listwarden::testing::UpdateReceiver;
+using ::testing::HasSubstr;
+
+namespace {
+
+class Apply : public ::testing::Test {
+ protected:
+  // Starts a receiver with the image and the records 1, 2, ... in Import, Last 0, nothing read yet.
+  void boot(const json& image, const std::vector<RecordSpec>& records) {
+    ASSERT_TRUE(box_.load(image)) << box_.problem();
+    box_.settings("Mode=0\r\nLast=0\r\nDBVer=94\r\n");
+    ASSERT_TRUE(box_.start()) << box_.problem() << box_.receiver().console();
+    for (std::size_t i = 0; i < records.size(); ++i)
+      box_.write(box_.program("Import/" + std::to_string(i + 1) + ".dat"), record_bytes(records[i]));
+    box_.receiver().set_state(0, 31);
+    last = 0;
+    newlast = static_cast<int32_t>(records.size());
+    before_ = rcvemu::firmware::dump_image();
+  }
+  void step() { box_.receiver().run_ticks(1); }
+  json now() const { return rcvemu::firmware::dump_image(); }
+
+  UpdateReceiver box_{"http://127.0.0.1:9"};
+  json before_;
+};
+
+RecordSpec change_of(unsigned i, unsigned newPmt, uint16_t identA, uint16_t identB, uint32_t frequency) {
+  RecordSpec spec;
+  spec.oldService = record_of(i);
+  spec.newService = record_of(i);
+  spec.newService.pmtPid = static_cast<uint16_t>(newPmt);
+  spec.newService.name = "Renamed";
+  spec.newService.identA = identA;
+  spec.newService.identB = identB;
+  spec.newService.frequency = frequency;
+  return spec;
+}
+
+RecordSpec new_service(unsigned i, uint32_t type = 0) {
+  RecordSpec spec;
+  spec.type = type;
+  spec.oldService = record_of(i, "Gone ");
+  spec.newService = record_of(i, "New ");
+  spec.newService.identA = 2;  // the existing transponder 2/1
+  return spec;
+}
+
+struct DecisionRow {
+  const char* what;
+  bool oldPresent, newPresent;
+  int action;
+};
+
+class Decision : public Apply, public ::testing::WithParamInterface<DecisionRow> {};
+
+TEST_P(Decision, FollowsTheKeysPresent) {
+  const DecisionRow& row = GetParam();
+  RecordSpec spec;
+  spec.oldService = record_of(row.oldPresent ? 3 : 70);
+  spec.newService = record_of(row.newPresent ? 4 : 71);
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {spec}));
+  step();
+  EXPECT_EQ(action, row.action);
+  EXPECT_EQ(infoisActive, row.action == 3 ? 0 : 1);
+  if (row.action == 2) EXPECT_EQ(channel, 10);
+  EXPECT_EQ(now(), before_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, Decision,
+                         ::testing::Values(DecisionRow{"FrequencyChange", true, false, 1},
+                                           DecisionRow{"NewService", false, false, 2},
+                                           DecisionRow{"BothPresent", true, true, 3},
+                                           DecisionRow{"NewPresent", false, true, 3}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Apply, UnknownSatelliteIsSkippedAfterComparingEachKnownOne) {
+  RecordSpec spec = new_service(70);
+  spec.position = 282;
+  spec.satelliteName = "Astra 28.2E";
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {spec}));
+  step();
+  EXPECT_EQ(action, 3);
+  EXPECT_THAT(box_.log(), HasSubstr("Compare: Astra 28.2E (282) with Astra 19.2E (192)\r\n"));
+  EXPECT_THAT(box_.log(), HasSubstr("Compare: Astra 28.2E (282) with Hotbird 13.0E (130)\r\n"));
+  EXPECT_THAT(box_.log(), HasSubstr("Satellite not found\r\n"));
+}
+
+struct FrequencyCase {
+  const char* what;
+  uint16_t identA;
+  unsigned expectedTp, expectedTpCount;
+};
+
+class FrequencyChange : public Apply, public ::testing::WithParamInterface<FrequencyCase> {};
+
+// The service keeps its place and name; keys come from the record; the transponder is reused when
+// its identifiers match, whatever its frequency, and added otherwise.
+TEST_P(FrequencyChange, RewritesTheServiceInPlace) {
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {change_of(4, 299, GetParam().identA, 1, 12188)}));
+  step();
+  ASSERT_EQ(action, 1);
+  EXPECT_EQ(box_.receiver().press(KEY_OK), 0u);
+  EXPECT_EQ(action, 3);
+  EXPECT_EQ(shutdown, 1u);
+  const json after = now();
+  const json& svc = after["tvServices"][4];
+  EXPECT_EQ(svc["name"], "TV 4");
+  EXPECT_EQ(svc["pmtPid"], 299);
+  EXPECT_EQ(svc["tuners"], 3);
+  EXPECT_EQ(svc["transponder"], GetParam().expectedTp);
+  EXPECT_EQ(after["tvServices"].size(), 10u);
+  const json& tps = after["satellites"][0]["transponders"];
+  ASSERT_EQ(tps.size(), GetParam().expectedTpCount);
+  EXPECT_EQ(tps[1]["frequency"], 11523) << "a reused transponder keeps its tuning";
+  json expected = before_;
+  expected["tvServices"][4] = svc;
+  expected["satellites"][0]["transponders"] = tps;
+  EXPECT_EQ(after, expected) << "nothing else changes";
+  EXPECT_THAT(box_.read(box_.program("Listwarden.ini")), HasSubstr("Last=1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Transponders, FrequencyChange,
+                         ::testing::Values(FrequencyCase{"ExistingWithOtherFrequency", 2, 1, 2},
+                                           FrequencyCase{"Added", 9, 2, 3}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Apply, NewServiceInsertedAtZeroIntoAHundred) {
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(100), {new_service(170)}));
+  step();
+  ASSERT_EQ(action, 2);
+  ASSERT_EQ(channel, 100);
+  box_.receiver().press(KEY_DOWN);  // past the end wraps to 0
+  ASSERT_EQ(channel, 0);
+  box_.receiver().press(KEY_OK);
+  const json after = now();
+  ASSERT_EQ(after["tvServices"].size(), 101u);
+  EXPECT_EQ(after["tvServices"][0]["name"], "New 170");
+  EXPECT_EQ(after["tvServices"][0]["tuners"], 3);
+  EXPECT_EQ(after["tvServices"][0]["transponder"], 1);
+  for (unsigned i = 0; i < 100; ++i) EXPECT_EQ(after["tvServices"][i + 1], before_["tvServices"][i]) << i;
+}
+
+TEST_F(Apply, InsertKeepsFavouritesAndTimersOnTheirServices) {
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {new_service(70)}));
+  step();
+  for (int i = 0; i < 5; ++i) box_.receiver().press(KEY_UP);  // from 10 to 5
+  ASSERT_EQ(channel, 5);
+  box_.receiver().press(KEY_OK);
+  const json after = now();
+  EXPECT_EQ(after["tvServices"][5]["name"], "New 70");
+  EXPECT_EQ(referenced_identities(after), referenced_identities(before_));
+  EXPECT_EQ(after["favourites"][0]["services"][2], json::object({{"tv", 8u}})) << "TV 7 moved down by one";
+}
+
+// The cursor counts in the TV list; past the radio count the service simply goes last.
+TEST_F(Apply, RadioRecordIsAppendedPastTheRadioCount) {
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {new_service(60, 1)}));
+  step();
+  ASSERT_EQ(action, 2);
+  ASSERT_EQ(channel, 10);
+  box_.receiver().press(KEY_OK);
+  const json after = now();
+  ASSERT_EQ(after["radioServices"].size(), 4u);
+  EXPECT_EQ(after["radioServices"][3]["name"], "New 60");
+  EXPECT_EQ(after["tvServices"], before_["tvServices"]);
+  EXPECT_EQ(referenced_identities(after), referenced_identities(before_));
+}
+
+TEST_F(Apply, ReplaceSevenKeepsTheCountAndTakesTheNewName) {
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {new_service(70)}));
+  step();
+  box_.receiver().press(KEY_MODE);
+  ASSERT_EQ(action, 4);
+  ASSERT_EQ(channel, 9);
+  box_.receiver().press(KEY_UP);
+  box_.receiver().press(KEY_UP);
+  box_.receiver().press(KEY_OK);
+  const json after = now();
+  ASSERT_EQ(after["tvServices"].size(), 10u);
+  EXPECT_EQ(after["tvServices"][7]["name"], "New 70");
+  EXPECT_EQ(after["tvServices"][7]["serviceId"], 170);
+  EXPECT_EQ(after["tvServices"][7]["tuners"], 3);
+  for (unsigned i = 0; i < 10; ++i)
+    if (i != 7) EXPECT_EQ(after["tvServices"][i], before_["tvServices"][i]) << i;
+  EXPECT_EQ(after["favourites"], before_["favourites"]);
+  EXPECT_EQ(after["timers"], before_["timers"]);
+}
+
+TEST_F(Apply, OldServiceGoneByApplyTimeChangesNothing) {
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {change_of(4, 299, 2, 1, 12188)}));
+  step();
+  ASSERT_EQ(action, 1);
+  ServiceRecord svc;
+  ASSERT_EQ(FlashServiceGetInfo(0, 4, &svc), 1);
+  svc.serviceId = 999;
+  ASSERT_EQ(FlashServiceSetInfo(0, 4, &svc), 1);
+  const json edited = now();
+  box_.receiver().press(KEY_OK);
+  EXPECT_EQ(now(), edited);
+  EXPECT_EQ(action, 3);
+  EXPECT_EQ(shutdown, 1u);
+}
+
+// The record was made on a receiver whose satellite 0 is Astra 19.2E; here Astra is satellite 1,
+// and Hotbird, satellite 0, has a transponder with the record's identifiers.
+TEST_F(Apply, RecordFromAnotherSatelliteOrderUsesThisReceiversSatellite) {
+  json image = small_image();
+  std::swap(image["satellites"][0], image["satellites"][1]);
+  image["satellites"][0]["transponders"][0] = listwarden::testing::image_transponder(9, 1, 10992);
+  for (json& svc : image["tvServices"]) svc["satellite"] = 1;
+  for (json& svc : image["radioServices"]) svc["satellite"] = 1;
+  ASSERT_NO_FATAL_FAILURE(boot(image, {change_of(4, 299, 9, 1, 12188)}));
+  step();
+  ASSERT_EQ(action, 1);
+  box_.receiver().press(KEY_OK);
+  const json after = now();
+  EXPECT_EQ(after["tvServices"][4]["satellite"], 1);
+  EXPECT_EQ(after["tvServices"][4]["transponder"], 2);
+  EXPECT_EQ(after["satellites"][1]["transponders"].size(), 3u);
+  EXPECT_EQ(after["satellites"][1]["transponders"][2]["frequency"], 12188);
+  EXPECT_EQ(after["satellites"][0], before_["satellites"][0]);
+}
+
+// The list holds 100 positions; a 101st is logged and left out, and its records are skipped.
+TEST_F(Apply, TheHundredFirstSatellitePositionIsLeftOut) {
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {}));
+  ASSERT_EQ(totalsats, 2);
+  for (int i = 2; i < KNOWN_SATELLITES; ++i) EXPECT_EQ(AddtoSatList("Sat", static_cast<word>(1000 + i)), 1);
+  EXPECT_EQ(AddtoSatList("Sat 101", 2000), 0);
+  EXPECT_EQ(AddtoSatList("Sat", 1002), 0);
+  EXPECT_EQ(totalsats, KNOWN_SATELLITES);
+  EXPECT_THAT(box_.log(), HasSubstr("Satellite list full, Sat 101 (2000) not added\r\n"));
+  EXPECT_EQ(FindSat("Sat 101", 2000), 0);
+  EXPECT_EQ(FindSat("Sat", 1099), 1);
+}
+
+}  // namespace
