@@ -28,7 +28,9 @@ struct Reader {
     if (!text.empty() && text.back() == '\r') text.pop_back();
     return true;
   }
-  void note(const std::string& what) { list.notes.push_back(line_note("lamedb", line, what)); }
+  void note(const std::string& what, std::size_t at = 0) {
+    list.notes.push_back(line_note("lamedb", at != 0 ? at : line, what));
+  }
 };
 
 // Polarisation codes 0 H, 1 V, 2 L, 3 R: circular left is tuned like horizontal, right like vertical.
@@ -88,7 +90,7 @@ bool read_transponder(Reader& r, const std::string& key) {
   auto t = parameters_of(parameters);
   if (!r.next(end)) return false;
   if (!ns || !tsid || !onid || !t || end != "/") {
-    r.note("cannot read the transponder " + key);
+    r.note("cannot read the transponder " + key, r.line - 2);
     return true;
   }
   t->tsid = static_cast<uint16_t>(*tsid);
@@ -120,12 +122,15 @@ std::string key_of(const std::vector<std::string_view>& f) {
   return std::string(f[1]) + ":" + std::string(f[2]) + ":" + std::string(f[3]);
 }
 
+// Notes name the service's key line, two lines above the current one.
 void add_read_service(Reader& r, const std::vector<std::string_view>& f, const std::string& name,
                       const std::string& details) {
+  const std::size_t keyLine = r.line - 2;
   const auto sid = parse_number(f[0], 16, 0xFFFF), type = parse_number(f[4], 10);
   const auto transponder = r.transponderByKey.find(key_of(f));
-  if (!sid || !type) return r.note("cannot read the service " + std::string(f[0]));
-  if (transponder == r.transponderByKey.end()) return r.note("service " + std::string(f[0]) + " on an unknown transponder");
+  if (!sid || !type) return r.note("cannot read the service " + std::string(f[0]), keyLine);
+  if (transponder == r.transponderByKey.end())
+    return r.note("service " + std::string(f[0]) + " on an unknown transponder", keyLine);
   if (*type == kDataService) return;
   Service s;
   s.transponder = transponder->second;
@@ -133,7 +138,8 @@ void add_read_service(Reader& r, const std::vector<std::string_view>& f, const s
   s.radio = *type == kRadioService || *type == kAdvancedCodecRadio;
   s.name = to_latin1(name);
   read_details(details, s);
-  if (!add_service(r.list, std::move(s))) r.note("service " + std::string(f[0]) + " listed twice; the first one counts");
+  if (!add_service(r.list, std::move(s)))
+    r.note("service " + std::string(f[0]) + " listed twice; the first one counts", keyLine);
 }
 
 void read_services(Reader& r) {
@@ -142,7 +148,7 @@ void read_services(Reader& r) {
     if (!r.next(name) || !r.next(details)) return r.note("the services section ends inside a service");
     const auto f = split(key, ':');
     if (f.size() < 6) {
-      r.note("cannot read the service line " + key);
+      r.note("cannot read the service line " + key, r.line - 2);
       continue;
     }
     add_read_service(r, f, name, details);

@@ -31,7 +31,9 @@ std::optional<std::vector<char32_t>> decode_utf8(std::string_view text) {
 
 std::vector<char32_t> code_points(std::string_view text) {
   if (auto decoded = decode_utf8(text)) return *decoded;
-  return std::vector<char32_t>(text.begin(), text.end());
+  std::vector<char32_t> bytes;
+  for (unsigned char c : text) bytes.push_back(c);
+  return bytes;
 }
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
