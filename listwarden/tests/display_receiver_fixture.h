@@ -23,7 +23,6 @@ class DisplayReceiverTest : public ::testing::Test {
   void SetUp() override {
     std::string error;
     const auto image = std::filesystem::path(RCVEMU_SOURCE_DIR) / "receivers" / "satellite.json";
-    if (!std::filesystem::exists(image)) GTEST_SKIP() << "TEMPORARY: the bundled receiver has not landed yet";
     ASSERT_TRUE(rcvemu::firmware::load_image(image, error)) << error;
     ASSERT_TRUE(box_.start()) << box_.problem() << box_.console();
     HideDialogWindow();

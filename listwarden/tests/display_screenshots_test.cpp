@@ -32,10 +32,10 @@ void SetText(char (&field)[N], const char* text) {
   std::strncpy(field, text, N - 1);
 }
 
-// ServusTV HD Oesterreich (scrambled) moving from 11303 H to 12663 H on Astra 19.2E.
+// ServusTV HD Oesterreich (scrambled) moving from 11303 H to 12663 H on 19.2E, named as the bundled receiver names it.
 void PrepareServusTvChange() {
   std::memset(&satTable, 0, sizeof satTable);
-  SetText(satTable.name, "Astra 19.2E");
+  SetText(satTable.name, "19.2E Astra");
   std::memset(&oldserviceInfo, 0, sizeof oldserviceInfo);
   SetText(oldserviceInfo.name, "ServusTV HD Oesterreich");  // cut to its 22 characters
   SetText(oldserviceInfo.provider, "ServusTV");
@@ -55,7 +55,7 @@ void PrepareServusTvChange() {
 // Sky Cinema Action HD (scrambled), new on 12382 H.
 void PrepareNewService() {
   std::memset(&satTable, 0, sizeof satTable);
-  SetText(satTable.name, "Astra 19.2E");
+  SetText(satTable.name, "19.2E Astra");
   std::memset(&newserviceInfo, 0, sizeof newserviceInfo);
   SetText(newserviceInfo.name, "Sky Cinema Action HD");
   SetText(newserviceInfo.provider, "SKY");
@@ -68,16 +68,22 @@ void PrepareNewService() {
   newtransponderTable.modulation = 1;
 }
 
+// Positions in the bundled receiver's TV list.
+constexpr int kServusTv = 4223;  // ServusTV HD Oesterreich, scrambled
+constexpr int kDasErste = 4330;  // Das Erste HD
+
 TEST_F(DisplayChannelScreenshots, LearnAndNewServiceScreens) {
   last = 44;
-  ShowInfo(1, 2);
+  ShowInfo(1, kServusTv);
   Snap("info_1");
-  ShowInfo(2, 5);
+  ShowInfo(2, kDasErste);
   Snap("info_2");
+  ShowInfo(3, 0);
+  Snap("info_3");
   PrepareNewService();
-  ShowInfo(11, 3);
+  ShowInfo(11, kDasErste);
   Snap("info_11");
-  ShowInfo(12, 3);
+  ShowInfo(12, kDasErste);
   Snap("info_12");
 }
 
@@ -90,16 +96,6 @@ TEST_F(DisplayScreenshots, UpdateAndUploadScreens) {
     ShowInfo(screen, 0);
     Snap("info_" + std::to_string(screen));
   }
-}
-
-TEST_F(DisplayScreenshots, LearnConfirmPage) {
-  SetText(sourcechannel, "12. ServusTV HD Oesterreic");
-  SetText(targetchannel, "13. ServusTV HD Deutschland");
-  PrepareServusTvChange();
-  ShowInfo(10, 0);  // formats both sides' detail lines
-  HideInfo();
-  ShowInfo(3, 0);
-  Snap("info_3");
 }
 
 TEST_F(DisplayScreenshots, Dialogs) {
