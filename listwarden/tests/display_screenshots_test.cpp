@@ -32,7 +32,7 @@ void SetText(char (&field)[N], const char* text) {
   std::strncpy(field, text, N - 1);
 }
 
-// ServusTV HD Oesterreich (scrambled) moving from 11303 H to 12663 H on 19.2E, named as the bundled receiver names it.
+// ServusTV HD Oesterreich (scrambled) moving from 11303 H to 12663 H on 19.2E.
 void PrepareServusTvChange() {
   std::memset(&satTable, 0, sizeof satTable);
   SetText(satTable.name, "19.2E Astra");
