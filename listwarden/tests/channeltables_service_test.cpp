@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include <string>
+
 #include "channeltables/capacities.h"
 #include "channeltables/service_table.h"
 #include "channeltables/transponder_tables.h"
@@ -22,42 +24,50 @@ json EightServices() {
   return list;
 }
 
-TEST(ServiceTable, RecordsComeBackBitForBitOnEveryFamily) {
+struct FamilyCase {
+  unsigned model;
+  const char* family;
+  json transponders;
+};
+
+// One family per test case: the plug-in keeps the system type of its process's first receiver.
+const char* const kFamilyNames[] = {"satellite", "terrestrial", "cable"};
+class ServiceTableFamily : public ::testing::TestWithParam<int> {};
+
+TEST_P(ServiceTableFamily, RecordsComeBackBitForBit) {
   json svc = Service(28006, 101, 255, "Das Erste HD");
   svc.update({{"provider", "ARD"}, {"scrambled", true}, {"opaque1", 0xA5}, {"opaque4", 1}, {"opaque12", 1},
               {"opaque30", 0x1234}, {"opaque32", 0x5678}, {"opaque34", 0x9ABC}, {"opaque36", 0xDEF0},
               {"opaque102", 0x0FF0}, {"opaque104", "0102030405fe"}, {"transponder", 1}});
-  const struct {
-    unsigned model;
-    const char* family;
-    json transponders;
-  } families[] = {
+  const FamilyCase families[] = {
       {kSatelliteModel, "satellite", {Transponder(1, 1, 11494), Transponder(2, 1, 11523)}},
       {kTerrestrialModel, "terrestrial", {{{"frequency", 474}, {"identA", 1}, {"identB", 2}}, {{"frequency", 482}, {"identA", 3}, {"identB", 4}}}},
       {kCableModel, "cable", {{{"frequency", 346}, {"symbolRate", 6900}, {"identA", 1}, {"identB", 2}}, {{"frequency", 354}, {"symbolRate", 6900}, {"identA", 3}, {"identB", 4}}}},
   };
-  for (const auto& f : families) {
-    TablesReceiver rcv;
-    json image = {{"model", f.model}, {"family", f.family}, {"tvServices", json::array({svc})},
-                  {"satellites", {{{"name", "Sat"}, {"position", 1}, {"transponders", f.transponders}}}}};
-    if (std::string(f.family) != "satellite") image["satellites"][0].erase("position");
-    if (std::string(f.family) == "cable") image["satellites"][0].erase("name");
-    ASSERT_TRUE(rcv.boot(image)) << f.family;
-    byte before[FW_SERVICE_RECORD_SIZE];
-    memcpy(before, TvRecord(0), sizeof before);
-    ServiceRecord r;
-    ASSERT_EQ(1, FlashServiceGetInfo(SVC_TV, 0, &r)) << f.family;
-    EXPECT_STREQ("Das Erste HD", r.name);
-    EXPECT_STREQ("ARD", r.provider);
-    EXPECT_EQ(1, r.tpIndex);
-    EXPECT_EQ(1u, r.scrambled);
-    ASSERT_EQ(1, FlashServiceSetInfo(SVC_TV, 0, &r));
-    EXPECT_EQ(0, memcmp(before, TvRecord(0), 16)) << f.family;
-    EXPECT_EQ(0, memcmp(before + 20, TvRecord(0) + 20, 12)) << f.family;
-    EXPECT_EQ("Das Erste HD", rcvemu::firmware::detail::pool_name(Le32(TvRecord(0) + 16)));
-    EXPECT_EQ(1u, rcvemu::firmware::detail::pool_references(Le32(TvRecord(0) + 16))) << "old name not released";
-  }
+  const FamilyCase& f = families[GetParam()];
+  TablesReceiver rcv;
+  json image = {{"model", f.model}, {"family", f.family}, {"tvServices", json::array({svc})},
+                {"satellites", {{{"name", "Sat"}, {"position", 1}, {"transponders", f.transponders}}}}};
+  if (std::string(f.family) != "satellite") image["satellites"][0].erase("position");
+  if (std::string(f.family) == "cable") image["satellites"][0].erase("name");
+  ASSERT_TRUE(rcv.boot(image)) << f.family;
+  byte before[FW_SERVICE_RECORD_SIZE];
+  memcpy(before, TvRecord(0), sizeof before);
+  ServiceRecord r;
+  ASSERT_EQ(1, FlashServiceGetInfo(SVC_TV, 0, &r)) << f.family;
+  EXPECT_STREQ("Das Erste HD", r.name);
+  EXPECT_STREQ("ARD", r.provider);
+  EXPECT_EQ(1, r.tpIndex);
+  EXPECT_EQ(1u, r.scrambled);
+  ASSERT_EQ(1, FlashServiceSetInfo(SVC_TV, 0, &r));
+  EXPECT_EQ(0, memcmp(before, TvRecord(0), 16)) << f.family;
+  EXPECT_EQ(0, memcmp(before + 20, TvRecord(0) + 20, 12)) << f.family;
+  EXPECT_EQ("Das Erste HD", rcvemu::firmware::detail::pool_name(Le32(TvRecord(0) + 16)));
+  EXPECT_EQ(1u, rcvemu::firmware::detail::pool_references(Le32(TvRecord(0) + 16))) << "old name not released";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, ServiceTableFamily, ::testing::Values(0, 1, 2),
+                         [](const auto& info) { return std::string(kFamilyNames[info.param]); });
 
 TEST(ServiceTable, WideValuesAreCutAndTextsEndAtTheirLimits) {
   TablesReceiver rcv;

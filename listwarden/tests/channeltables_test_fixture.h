@@ -54,6 +54,13 @@ class TablesReceiver {
       return false;
     }
     LoadFirmwareDat(nullptr, nullptr);
+    // The plug-in keeps the system type of the first receiver of its process, so a test case
+    // boots receivers of one family only.
+    const dword expected = image.value("model", 0u) == kUnknownModel ? 0 : (dword)rcvemu::firmware::family();
+    if (GetSystemType() != expected) {
+      ADD_FAILURE() << "system type " << GetSystemType() << " kept from an earlier receiver; expected " << expected;
+      return false;
+    }
     return true;
   }
   ~TablesReceiver() { rcvemu::firmware::reset(); }
