@@ -1,0 +1,247 @@
+// The user's walk through the update records: the cursor and its wrap rules, the insert/replace
+// switch, apply, skip and cancel, a key in another receiver state, and how the walk ends.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/key_step.h"
+#include "core/program_settings.h"
+#include "core/timers.h"
+#include "display/dialog_window.h"
+#include "display/info_window.h"
+#include "update/download.h"
+#include "update/learn_mode.h"
+#include "update/walk.h"
+#include "update_test_image.h"
+#include "update_test_receiver.h"
+
+using listwarden::testing::json;
+using listwarden::testing::record_bytes;
+using listwarden::testing::record_of;
+using listwarden::testing::RecordSpec;
+using listwarden::testing::small_image;
+using listwarden::testing::UpdateReceiver;
+using ::testing::HasSubstr;
+
+namespace {
+
+// Record 1 needs no question (its new service exists), record 2 moves TV 3 to another
+// transponder, record 3 is a new service.
+std::vector<RecordSpec> three_records() {
+  std::vector<RecordSpec> records(3);
+  records[0].oldService = record_of(70);
+  records[0].newService = record_of(4);
+  records[1].oldService = record_of(3);
+  records[1].newService = record_of(3);
+  records[1].newService.pmtPid = 333;
+  records[1].newService.identA = 2;
+  records[2].oldService = record_of(71, "Gone ");
+  records[2].newService = record_of(72, "New ");
+  return records;
+}
+
+class Walk : public ::testing::Test {
+ protected:
+  void boot(const std::vector<RecordSpec>& records, const std::string& settings = "Mode=0\r\nLast=0\r\nDBVer=94\r\n") {
+    ASSERT_TRUE(box_->load(small_image())) << box_->problem();
+    box_->settings(settings);
+    ASSERT_TRUE(box_->start()) << box_->problem() << box_->receiver().console();
+    for (std::size_t i = 0; i < records.size(); ++i)
+      box_->write(box_->program("Import/" + std::to_string(i + 1) + ".dat"), record_bytes(records[i]));
+    box_->receiver().set_state(0, 31);
+    newlast = static_cast<int32_t>(records.size());
+  }
+  // Idle events until a question is up or the walk is over.
+  void to_question() {
+    box_->receiver().run_until([] { return action == 1 || action == 2 || action == 4 || last == newlast; }, 20);
+  }
+  dword press(dword key) { return box_->receiver().press(key); }
+  std::string ini() const { return box_->read(box_->program("Listwarden.ini")); }
+
+  std::unique_ptr<UpdateReceiver> box_ = std::make_unique<UpdateReceiver>("http://127.0.0.1:9");
+};
+
+struct CursorRow {
+  int action;
+  int32_t from;
+  dword key;
+  int32_t to;
+};
+
+// totalchannels 9: inserting reaches 10 (after the last service), replacing stops at 9.
+const CursorRow kCursorRows[] = {
+    {2, 0, KEY_UP, 10},     {2, 10, KEY_DOWN, 0},   {2, 3, KEY_TEN_UP, 10}, {2, 5, KEY_TEN_DOWN, 0},
+    {2, 4, KEY_DOWN, 5},    {2, 0, KEY_TEN_DOWN, 10}, {4, 0, KEY_UP, 9},    {4, 9, KEY_DOWN, 0},
+    {4, 3, KEY_TEN_UP, 9},  {4, 0, KEY_TEN_DOWN, 0} /* 10 is past 9 */,
+};
+
+TEST_F(Walk, CursorKeysWrapAtBothEnds) {
+  ASSERT_NO_FATAL_FAILURE(boot({}));
+  box_->receiver().run_ticks(1);
+  ASSERT_EQ(totalchannels, 9);
+  for (const CursorRow& row : kCursorRows) {
+    action = row.action;
+    channel = row.from;
+    EXPECT_EQ(press(row.key), 0u);
+    EXPECT_EQ(channel, row.to) << "action " << row.action << " from " << row.from << " key " << row.key;
+    EXPECT_EQ(infoisActive, 1);
+  }
+}
+
+TEST_F(Walk, ModeKeySwitchesBetweenInsertingAndReplacing) {
+  ASSERT_NO_FATAL_FAILURE(boot({}));
+  box_->receiver().run_ticks(1);
+  action = 2;
+  channel = 10;
+  press(KEY_MODE);
+  EXPECT_EQ(action, 4);
+  EXPECT_EQ(channel, 9);
+  press(KEY_MODE);
+  EXPECT_EQ(action, 2);
+  EXPECT_EQ(channel, 10);
+  action = 4;
+  channel = 4;
+  press(KEY_MODE);
+  EXPECT_EQ(action, 2);
+  EXPECT_EQ(channel, 4);
+}
+
+// With no TV service at all the cursor stays on 0 in both directions.
+TEST(WalkEmptyList, CursorNeverGoesBelowZero) {
+  UpdateReceiver box("http://127.0.0.1:9");
+  json image = small_image(0);
+  ASSERT_TRUE(box.load(image)) << box.problem();
+  ASSERT_TRUE(box.start()) << box.problem();
+  box.receiver().set_state(0, 31);
+  box.receiver().run_ticks(1);
+  ASSERT_EQ(totalchannels, -1);
+  for (int mode : {2, 4})
+    for (dword key : {KEY_UP, KEY_TEN_UP, KEY_DOWN, KEY_TEN_DOWN}) {
+      action = mode;
+      channel = 0;
+      box.receiver().press(key);
+      EXPECT_EQ(channel, 0) << mode << " " << key;
+    }
+}
+
+TEST_F(Walk, ThreeRecordsAnsweredEndInTheRestartQuestion) {
+  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  to_question();
+  ASSERT_EQ(last, 2);
+  ASSERT_EQ(action, 1);
+  press(KEY_OK);
+  EXPECT_THAT(ini(), HasSubstr("Last=2"));
+  to_question();
+  ASSERT_EQ(last, 3);
+  ASSERT_EQ(action, 2);
+  for (int i = 0; i < 5; ++i) press(KEY_UP);  // from 10 to 5
+  press(KEY_OK);
+  box_->receiver().run_ticks(2);
+  EXPECT_EQ(dialogisActive, DIALOG_RESTART);
+  EXPECT_EQ(infoisActive, 0);
+  EXPECT_EQ(shutdown, 1u);
+  EXPECT_THAT(ini(), HasSubstr("Last=3"));
+  const json after = rcvemu::firmware::dump_image();
+  EXPECT_EQ(after["tvServices"][3]["pmtPid"], 333);
+  EXPECT_EQ(after["tvServices"][5]["name"], "New 72");
+  EXPECT_FALSE(box_->receiver().stopped());
+  press(KEY_OK);
+  EXPECT_EQ(box_->receiver().stop_reason(), rcvemu::StopReason::power_down);
+}
+
+TEST_F(Walk, ThreeRecordsSkippedEndTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  const json before = rcvemu::firmware::dump_image();
+  to_question();
+  press(KEY_SKIP);
+  to_question();
+  ASSERT_EQ(action, 2);
+  press(KEY_SKIP);
+  box_->receiver().run_ticks(3);
+  EXPECT_EQ(shutdown, 0u);
+  EXPECT_EQ(dialogisActive, -1);
+  EXPECT_THAT(ini(), HasSubstr("Last=3"));
+  EXPECT_EQ(box_->receiver().stop_reason(), rcvemu::StopReason::plugin_exit);
+  EXPECT_EQ(rcvemu::firmware::dump_image(), before);
+}
+
+// Cancel hands the record on screen back: the next start offers it again.
+TEST_F(Walk, CancelOnRecordTwoOffersItAgainAtTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  to_question();
+  ASSERT_EQ(last, 2);
+  press(KEY_EXIT);
+  EXPECT_EQ(last, 1);
+  EXPECT_EQ(newlast, 1);
+  EXPECT_THAT(ini(), HasSubstr("Last=1"));
+  EXPECT_EQ(infoisActive, 0);
+  box_->receiver().run_ticks(2);
+  EXPECT_EQ(box_->receiver().stop_reason(), rcvemu::StopReason::plugin_exit);
+
+  const std::string settings = ini();
+  box_.reset();
+  box_ = std::make_unique<UpdateReceiver>("http://127.0.0.1:9");
+  ASSERT_NO_FATAL_FAILURE(boot(three_records(), settings));
+  EXPECT_EQ(last, 1);
+  to_question();
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(action, 1);
+}
+
+TEST_F(Walk, CancelAfterAConfirmedRecordAsksToRestart) {
+  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  to_question();
+  press(KEY_OK);
+  to_question();
+  ASSERT_EQ(last, 3);
+  press(KEY_EXIT);
+  EXPECT_EQ(last, 2);
+  EXPECT_EQ(dialogisActive, DIALOG_RESTART);
+  EXPECT_EQ(exitTick, 0u);
+}
+
+// Outside the normal picture a key drops the question: nothing changes and the record is not
+// offered again; the walk goes on with the next record, and after the last one it just stops.
+TEST_F(Walk, KeyInAnotherReceiverStateDropsTheQuestion) {
+  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  const json before = rcvemu::firmware::dump_image();
+  to_question();
+  ASSERT_EQ(last, 2);
+  box_->receiver().set_state(5, 0);
+  EXPECT_EQ(press(KEY_OK), static_cast<dword>(KEY_OK));
+  EXPECT_EQ(action, 0);
+  EXPECT_EQ(infoisActive, 0);
+  to_question();
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(action, 2);
+  EXPECT_EQ(press(KEY_OK), static_cast<dword>(KEY_OK));
+  box_->receiver().run_ticks(5);
+  EXPECT_EQ(dialogisActive, -1);
+  EXPECT_EQ(exitTick, 0u);
+  EXPECT_FALSE(box_->receiver().stopped());
+  EXPECT_THAT(ini(), HasSubstr("Last=0"));
+  EXPECT_EQ(rcvemu::firmware::dump_image(), before);
+}
+
+// With the learn code the program stays after the walk; OK, skip and cancel on a learn result
+// (no record asked about) neither count a record nor end the program.
+TEST_F(Walk, AnswersOnAWindowWithoutARecordQuestionChangeNothing) {
+  ASSERT_NO_FATAL_FAILURE(boot({}, "Mode=0\r\nLast=3\r\nDBVer=94\r\nMagic=" + std::to_string(learnModeCode) + "\r\n"));
+  newlast = 3;
+  ShowInfo(6, 0);
+  const std::string saved = ini();
+  for (dword key : {KEY_OK, KEY_SKIP}) {
+    EXPECT_EQ(press(key), 0u);
+    box_->receiver().run_ticks(2);
+    EXPECT_EQ(action, 0);
+    EXPECT_EQ(shutdown, 0u);
+    EXPECT_EQ(dialogisActive, -1);
+  }
+  EXPECT_EQ(press(KEY_EXIT), 0u);
+  EXPECT_EQ(last, 3);
+  EXPECT_EQ(infoisActive, 0);
+  EXPECT_EQ(ini(), saved);
+  EXPECT_FALSE(box_->receiver().stopped());
+}
+
+}  // namespace
