@@ -37,6 +37,8 @@ const std::map<std::string, ValueSetter>& value_options() {
       {"--channel-service", [](auto& o, const auto& v) { o.channelService = v; return v.rfind("http://", 0) == 0; }},
       {"--receiver", [](auto& o, const auto& v) { o.receiver = v; return true; }},
       {"--receiver-out", [](auto& o, const auto& v) { o.receiverOut = v; return true; }},
+      {"--scenario", [](auto& o, const auto& v) { o.scenario = v; return true; }},
+      {"--out", [](auto& o, const auto& v) { o.out = v; return true; }},
   };
   return options;
 }
@@ -46,6 +48,7 @@ bool set_flag(CommandOptions& options, const std::string& flag) {
   else if (flag == "--no-wget") options.diskOptions.wget = false;
   else if (flag == "--no-busybox") options.diskOptions.busybox = false;
   else if (flag == "--logs") options.diskOptions.logs = true;
+  else if (flag == "--interactive") options.interactive = true;
   else return false;
   return true;
 }
@@ -55,7 +58,8 @@ bool set_flag(CommandOptions& options, const std::string& flag) {
 const char* command_usage() {
   return "usage: rcvemu --disk DIR [--plugin FILE] [--boot user|timer|manual] [--keys FILE] [--ticks N]\n"
          "              [--pace N] [--screenshots DIR] [--channel-service http://HOST:PORT]\n"
-         "              [--receiver FILE.json] [--receiver-out FILE.json]\n"
+         "              [--receiver FILE.json] [--receiver-out FILE.json] [--interactive]\n"
+         "       rcvemu --scenario FILE.json [--out DIR]\n"
          "       rcvemu --make-disk DIR [--no-wget] [--no-busybox] [--logs]\n";
 }
 
@@ -78,7 +82,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, CommandOption
       return false;
     }
   }
-  if (!options.help && options.disk.empty() && options.makeDisk.empty()) {
+  if (!options.help && options.disk.empty() && options.makeDisk.empty() && options.scenario.empty()) {
     error = "--disk DIR (or --make-disk DIR) is required";
     return false;
   }

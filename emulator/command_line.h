@@ -26,6 +26,9 @@ struct CommandOptions {
   std::optional<std::string> channelService;
   std::filesystem::path receiver;
   std::filesystem::path receiverOut;
+  std::filesystem::path scenario;  // run this scenario file instead of a single plug-in run
+  std::filesystem::path out;       // the scenario's output folder
+  bool interactive = false;        // keys from the terminal (see interactive_keys.h)
   bool help = false;
 };
 
