@@ -27,6 +27,7 @@ using ValueSetter = std::function<bool(CommandOptions&, const std::string&)>;
 const std::map<std::string, ValueSetter>& value_options() {
   static const std::map<std::string, ValueSetter> options = {
       {"--plugin", [](auto& o, const auto& v) { o.plugin = v; return true; }},
+      {"--service-db", [](auto& o, const auto& v) { o.serviceDb = v; return true; }},
       {"--disk", [](auto& o, const auto& v) { o.disk = v; return true; }},
       {"--make-disk", [](auto& o, const auto& v) { o.makeDisk = v; return true; }},
       {"--boot", [](auto& o, const auto& v) { return to_boot(v, o.boot); }},
@@ -59,6 +60,7 @@ const char* command_usage() {
   return "usage: rcvemu --disk DIR [--plugin FILE] [--boot user|timer|manual] [--keys FILE] [--ticks N]\n"
          "              [--pace N] [--screenshots DIR] [--channel-service http://HOST:PORT]\n"
          "              [--receiver FILE.json] [--receiver-out FILE.json] [--interactive]\n"
+         "       rcvemu --disk DIR --web [PORT] [--boot ...] [--channel-service URL] [--service-db FILE]\n"
          "       rcvemu --scenario FILE.json [--out DIR]\n"
          "       rcvemu --make-disk DIR [--no-wget] [--no-busybox] [--logs]\n";
 }
@@ -67,6 +69,12 @@ bool parse_command_line(const std::vector<std::string>& arguments, CommandOption
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];
     if (set_flag(options, name)) continue;
+    if (name == "--web") {  // the port is optional
+      uint32_t port = 0;
+      if (i + 1 < arguments.size() && to_number(arguments[i + 1], port) && port <= 65535) ++i;
+      options.web = static_cast<uint16_t>(port);
+      continue;
+    }
     const auto option = value_options().find(name);
     if (option == value_options().end()) {
       error = "unknown argument \"" + name + "\"";

@@ -29,6 +29,8 @@ struct CommandOptions {
   std::filesystem::path scenario;  // run this scenario file instead of a single plug-in run
   std::filesystem::path out;       // the scenario's output folder
   bool interactive = false;        // keys from the terminal (see interactive_keys.h)
+  std::optional<uint16_t> web;     // --web [PORT]: serve the web interface (0: a free port)
+  std::filesystem::path serviceDb; // the channel service's database, shown by the web interface
   bool help = false;
 };
 

@@ -16,6 +16,7 @@
 #include "scenario/scenario_run.h"
 #include "scenario/screen_names.h"
 #include "terminal_keys.h"
+#include "web/web_command.h"
 
 namespace {
 
@@ -214,5 +215,6 @@ int main(int argc, char** argv) {
   }
   if (!options.makeDisk.empty()) return make_disk(options);
   if (!options.scenario.empty()) return run_scenario_file(options);
+  if (options.web) return web::run_web_command(options, RCVEMU_DEFAULT_PLUGIN);
   return run_plugin(options);
 }

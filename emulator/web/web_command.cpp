@@ -1,0 +1,20 @@
+#include "web/web_command.h"
+
+#include "web/web_server.h"
+
+namespace rcvemu::web {
+
+int run_web_command(const CommandOptions& options, const std::filesystem::path& defaultPlugin) {
+  WebOptions web;
+  web.port = options.web.value_or(0);
+  web.disk = options.disk;
+  web.plugin = options.plugin.empty() ? defaultPlugin : options.plugin;
+  web.receiver = options.receiver;
+  web.boot = options.boot;
+  web.pace = options.pace;
+  web.channelService = options.channelService;
+  web.serviceDb = options.serviceDb;
+  return run_web_interface(web);
+}
+
+}  // namespace rcvemu::web
