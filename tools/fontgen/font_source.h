@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "font_specs.h"
+#include "font_list.h"
 #include "glyph_raster.h"
 
 namespace fontgen {
 
 // File name of a font's source, e.g. font_arial_14.cpp for Arial_14.
-std::string FontSourceName(const FontSpec& spec);
+std::string FontSourceName(const FontChoice& font);
 
-std::string FontSource(const FontSpec& spec, const std::vector<GlyphCell>& glyphs);
+std::string FontSource(const FontChoice& font, const std::vector<GlyphCell>& glyphs);
 
 }  // namespace fontgen

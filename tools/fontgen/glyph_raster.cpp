@@ -28,11 +28,11 @@ struct Rendered {
   std::vector<std::uint8_t> pixels;
 };
 
-int CellWidth(const FontSpec& spec, unsigned char ch, int advance) {
-  for (const FixedWidth& fixed : spec.fixedWidths) {
+int CellWidth(const FontChoice& font, unsigned char ch, int advance) {
+  for (const FixedWidth& fixed : font.fixedWidths) {
     if (ch >= fixed.first && ch <= fixed.last) return fixed.width;
   }
-  return std::clamp(advance, spec.minWidth, spec.maxWidth);
+  return std::clamp(advance, font.minWidth, font.maxWidth);
 }
 
 std::string RenderGlyph(FT_Face face, unsigned char ch, Rendered& out) {
@@ -84,14 +84,14 @@ unsigned char GlyphCharacter(int index) {
   return static_cast<unsigned char>(index < 95 ? 0x20 + index : 0x41 + index);
 }
 
-RasterResult RasterFont(const FontSpec& spec, const std::filesystem::path& faceFile) {
+RasterResult RasterFont(const FontChoice& font, const std::filesystem::path& faceFile) {
   FT_Library rawLibrary = nullptr;
   if (FT_Init_FreeType(&rawLibrary) != 0) return {{}, "cannot start FreeType"};
   LibraryPtr library(rawLibrary);
   FT_Face rawFace = nullptr;
   if (FT_New_Face(library.get(), faceFile.c_str(), 0, &rawFace) != 0) return {{}, "cannot open " + faceFile.string()};
   FacePtr face(rawFace);
-  if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(spec.pixelSize)) != 0) {
+  if (FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(font.pixelSize)) != 0) {
     return {{}, "cannot set pixel size in " + faceFile.string()};
   }
   std::vector<Rendered> rendered(kGlyphCount);
@@ -102,11 +102,11 @@ RasterResult RasterFont(const FontSpec& spec, const std::filesystem::path& faceF
     }
     if (rendered[i].rows > 0) baseline = std::max(baseline, rendered[i].top);
   }
-  baseline = std::min(baseline, spec.cellHeight - 1);
+  baseline = std::min(baseline, font.cellHeight - 1);
   RasterResult result;
   for (int i = 0; i < kGlyphCount; ++i) {
-    const int width = CellWidth(spec, GlyphCharacter(i), rendered[i].advance);
-    result.glyphs.push_back(PlaceGlyph(rendered[i], width, spec.cellHeight, baseline));
+    const int width = CellWidth(font, GlyphCharacter(i), rendered[i].advance);
+    result.glyphs.push_back(PlaceGlyph(rendered[i], width, font.cellHeight, baseline));
   }
   return result;
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "font_specs.h"
+#include "font_list.h"
 
 namespace fontgen {
 
@@ -27,6 +27,6 @@ struct RasterResult {
 // The character a glyph index stands for: 0x20-0x7E, then 0xA0-0xFF.
 unsigned char GlyphCharacter(int index);
 
-RasterResult RasterFont(const FontSpec& spec, const std::filesystem::path& faceFile);
+RasterResult RasterFont(const FontChoice& font, const std::filesystem::path& faceFile);
 
 }  // namespace fontgen

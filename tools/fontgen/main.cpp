@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "font_source.h"
-#include "font_specs.h"
+#include "font_list.h"
 #include "glyph_raster.h"
 
 namespace {
@@ -28,14 +28,14 @@ bool WriteFile(const fs::path& path, const std::string& text) {
 }
 
 // 0 when the font's source was written (or, checking, matches); 1 otherwise, with a message.
-int ProduceFont(const fontgen::FontSpec& spec, const fs::path& fontDir, const fs::path& outDir, bool check) {
-  const fontgen::RasterResult raster = fontgen::RasterFont(spec, fontDir / spec.faceFile);
+int ProduceFont(const fontgen::FontChoice& font, const fs::path& fontDir, const fs::path& outDir, bool check) {
+  const fontgen::RasterResult raster = fontgen::RasterFont(font, fontDir / font.faceFile);
   if (!raster.error.empty()) {
     std::fprintf(stderr, "fontgen: %s\n", raster.error.c_str());
     return 1;
   }
-  const std::string source = fontgen::FontSource(spec, raster.glyphs);
-  const fs::path target = outDir / fontgen::FontSourceName(spec);
+  const std::string source = fontgen::FontSource(font, raster.glyphs);
+  const fs::path target = outDir / fontgen::FontSourceName(font);
   if (check) {
     if (ReadFile(target) == source) return 0;
     std::fprintf(stderr, "fontgen: %s differs from a fresh render; run fontgen to regenerate it\n",
@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
   const fs::path fontDir = argv[check ? 2 : 1];
   const fs::path outDir = argv[check ? 3 : 2];
   int failures = 0;
-  for (const fontgen::FontSpec& spec : fontgen::AllFonts()) failures += ProduceFont(spec, fontDir, outDir, check);
+  for (const fontgen::FontChoice& font : fontgen::AllFonts()) failures += ProduceFont(font, fontDir, outDir, check);
   return failures == 0 ? 0 : 1;
 }

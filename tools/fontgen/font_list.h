@@ -14,7 +14,7 @@ struct FixedWidth {
   int width;
 };
 
-struct FontSpec {
+struct FontChoice {
   std::string_view symbol;     // Arial_14 gives Arial_14_FontData and Arial_14_Bitmap
   std::string_view faceFile;   // file name inside the font folder
   int pixelSize;               // FreeType pixel size
@@ -24,6 +24,6 @@ struct FontSpec {
   std::span<const FixedWidth> fixedWidths;
 };
 
-std::span<const FontSpec> AllFonts();
+std::span<const FontChoice> AllFonts();
 
 }  // namespace fontgen

@@ -1,4 +1,4 @@
-#include "font_specs.h"
+#include "font_list.h"
 
 #include <array>
 
@@ -12,7 +12,7 @@ constexpr std::array<FixedWidth, 4> kBold10{{{' ', ' ', 4}, {'0', '9', 7}, {'\''
 constexpr std::array<FixedWidth, 5> kBold17{{{' ', ' ', 6}, {'0', '9', 13}, {'i', 'i', 7}, {'W', 'W', 21},
                                               {0xC6, 0xC6, 23}}};
 
-constexpr std::array<FontSpec, 3> kFonts{{
+constexpr std::array<FontChoice, 3> kFonts{{
     {"Arial_14", "LiberationSans-Regular.ttf", 19, 22, 4, 19, kRegular14},
     {"Arial_10B", "LiberationSans-Bold.ttf", 13, 16, 3, 13, kBold10},
     {"Arial_17B", "LiberationSans-Bold.ttf", 23, 27, 5, 23, kBold17},
@@ -20,6 +20,6 @@ constexpr std::array<FontSpec, 3> kFonts{{
 
 }  // namespace
 
-std::span<const FontSpec> AllFonts() { return kFonts; }
+std::span<const FontChoice> AllFonts() { return kFonts; }
 
 }  // namespace fontgen
