@@ -68,6 +68,7 @@ struct Run {
   std::optional<std::filesystem::path> receiver;  // image for the station's first run
   DiskSetup disk;                                 // used on the station's first run
   std::map<std::string, std::string> settings;    // written into Listwarden.ini before the run
+  std::map<std::string, std::string> files;       // disk path (below the disk's root) -> content, before the run
   BootReason boot = BootReason::user;
   bool playback = false;
   std::vector<uint8_t> recordings;  // running recording slots

@@ -1,5 +1,6 @@
 // Reading a scenario file into its runs, records and expectations.
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -99,6 +100,19 @@ std::map<std::string, std::string> settings(const json& object, const std::strin
 }
 
 // Key-script lines, one step each ("3100 OK", "+20 DOWN", "4000 state 5 32").
+// Files put on the disk before a run; their paths stay below the disk's root.
+std::map<std::string, std::string> disk_files(const json& object, const std::string& path) {
+  if (!object.is_object()) fail(path, "must be an object of paths and contents");
+  std::map<std::string, std::string> out;
+  for (const auto& [name, content] : object.items()) {
+    const fs::path file(name);
+    if (file.is_absolute() || name.empty() || std::any_of(file.begin(), file.end(), [](const fs::path& p) { return p == ".."; }))
+      fail(path + "." + name, "must be a path below the disk's root, without \"..\"");
+    out[name] = text(content, path + "." + name);
+  }
+  return out;
+}
+
 std::vector<ScriptStep> key_steps(const json& lines, const std::string& path) {
   std::string joined;
   for (const auto& line : texts(&lines, path)) joined += line + "\n";
@@ -170,7 +184,7 @@ void run_options(const json& run, const std::string& path, Run& out) {
 }
 
 Run run(const json& value, const std::string& path, const fs::path& base, const Environment& environment) {
-  refuse_unknown(value, {"name", "station", "receiver", "disk", "settings", "boot", "playback", "recordings", "keys",
+  refuse_unknown(value, {"name", "station", "receiver", "disk", "settings", "files", "boot", "playback", "recordings", "keys",
                          "answers", "answerDelay", "ticks", "keeper", "expect"}, path);
   Run out;
   out.name = member(value, "name") ? text(value["name"], path + ".name") : path;
@@ -178,6 +192,7 @@ Run run(const json& value, const std::string& path, const fs::path& base, const 
   if (const json* v = member(value, "receiver")) out.receiver = receiver_path(text(*v, path), base, environment);
   if (const json* v = member(value, "disk")) out.disk = disk_setup(*v, path + ".disk");
   if (const json* v = member(value, "settings")) out.settings = settings(*v, path + ".settings");
+  if (const json* v = member(value, "files")) out.files = disk_files(*v, path + ".files");
   if (const json* v = member(value, "keeper")) out.keeper = keeper(*v, path + ".keeper");
   if (const json* v = member(value, "expect")) out.expect = expectations(*v, path + ".expect");
   run_options(value, path, out);

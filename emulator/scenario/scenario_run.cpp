@@ -165,8 +165,8 @@ class ScenarioRunner {
     RunResult result;
     std::string error;
     report_ << "  run " << index + 1 << " \"" << run.name << "\" (station " << run.station << ")\n";
-    if (!prepare_station(run, station, error) || !write_settings(station.disk, run.settings).empty() ||
-        !load_firmware(station, result.before, error)) {
+    if (!prepare_station(run, station, error) || !(error = write_settings(station.disk, run.settings)).empty() ||
+        !(error = write_disk_files(station.disk, run.files)).empty() || !load_firmware(station, result.before, error)) {
       report_ << "    cannot run: " << error << "\n";
       firmware::reset();
       return -1;

@@ -90,6 +90,18 @@ std::string write_settings(const fs::path& disk, const std::map<std::string, std
   return out ? std::string() : "cannot write " + settings_file(disk).string();
 }
 
+std::string write_disk_files(const fs::path& disk, const std::map<std::string, std::string>& files) {
+  for (const auto& [name, content] : files) {
+    const fs::path file = disk / name;
+    std::error_code error;
+    fs::create_directories(file.parent_path(), error);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << content;
+    if (!out) return "cannot write " + file.string();
+  }
+  return {};
+}
+
 std::map<std::string, std::string> read_settings(const fs::path& disk) {
   std::map<std::string, std::string> values;
   for (const auto& [key, value] : settings_lines(read_file(settings_file(disk))))

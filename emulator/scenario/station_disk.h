@@ -30,6 +30,9 @@ std::string write_settings(const std::filesystem::path& disk, const std::map<std
 // The settings file's keys and values; empty when there is none.
 std::map<std::string, std::string> read_settings(const std::filesystem::path& disk);
 
+// Writes each file (path below the disk's root -> content); empty on success, else a message.
+std::string write_disk_files(const std::filesystem::path& disk, const std::map<std::string, std::string>& files);
+
 std::filesystem::path program_folder(const std::filesystem::path& disk);
 std::string read_log(const std::filesystem::path& disk);  // the log file's bytes, "" without one
 int import_file_count(const std::filesystem::path& disk);  // .dat files in Import
