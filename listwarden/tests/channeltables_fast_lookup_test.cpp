@@ -76,7 +76,7 @@ TEST(FastLookups, TransponderFindMatchesReadingEveryTransponder) {
   TablesReceiver rcv;
   const bench::BenchShape shape;
   ASSERT_TRUE(rcv.boot(bench::bench_image(shape)));
-  ASSERT_EQ(999, FlashTransponderFindIndex2(0, 1, 1000, 0));  // the last of the big satellite
+  ASSERT_EQ(999, FlashTransponderFindIndex2(0, 1, 1000, 1));  // the last of the big satellite, DVB-S2
   ExpectSameTransponderFinds(shape);
   // A damaged block: a record of satellite 0 that names satellite 9, and a record count that falls
   // short of the satellites' sum. Both forms see the same records.
