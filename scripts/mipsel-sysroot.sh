@@ -6,7 +6,11 @@
 # Usage: scripts/mipsel-sysroot.sh FOLDER   (needs the mipsel architecture: see scripts/setup.sh)
 set -euo pipefail
 
-sysroot=${1:?usage: mipsel-sysroot.sh FOLDER}
+sysroot=$(realpath -m "${1:?usage: mipsel-sysroot.sh FOLDER}")
+if [[ $sysroot == / ]]; then
+  echo "mipsel-sysroot.sh: refusing to lay out the libraries in /" >&2
+  exit 1
+fi
 
 # What the target programs load at run time, then what the build compiles and links against.
 runtime=(

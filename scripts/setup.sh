@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (as root), or says which line to run.
+# With the argument "mipsel" it also readies the cross build for the receiver's CPU: the mipsel
+# toolchain, qemu-user, and the mipsel architecture in apt, from which that build's libraries come.
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,11 @@ packages=(
   libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libarchive-dev libssl-dev
   wget busybox
 )
+foreign=()
+if [[ "${1:-}" == mipsel ]]; then
+  packages+=(g++-mipsel-linux-gnu qemu-user)
+  dpkg --print-foreign-architectures | grep -qx mipsel || foreign+=(mipsel)
+fi
 if [[ "${LISTWARDEN_EXTRA_PACKAGES:-}" != "" ]]; then
   read -r -a extra <<<"$LISTWARDEN_EXTRA_PACKAGES"
   packages+=("${extra[@]}")
@@ -18,14 +25,20 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+[[ ${#missing[@]} -eq 0 && ${#foreign[@]} -eq 0 ]] && exit 0
 
 if [[ $(id -u) -eq 0 ]]; then
   export DEBIAN_FRONTEND=noninteractive
+  for a in "${foreign[@]}"; do dpkg --add-architecture "$a"; done
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  [[ ${#missing[@]} -eq 0 ]] || apt-get install -y -qq --no-install-recommends "${missing[@]}"
 else
   echo "Missing packages. Install them with:" >&2
-  echo "  sudo apt-get install -y ${missing[*]}" >&2
+  steps=()
+  for a in "${foreign[@]}"; do steps+=("sudo dpkg --add-architecture $a"); done
+  [[ ${#foreign[@]} -eq 0 ]] || steps+=("sudo apt-get update")
+  [[ ${#missing[@]} -eq 0 ]] || steps+=("sudo apt-get install -y ${missing[*]}")
+  line=$(printf ' && %s' "${steps[@]}")
+  echo "  ${line:4}" >&2
   exit 1
 fi
