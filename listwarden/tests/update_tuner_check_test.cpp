@@ -1,0 +1,78 @@
+// The start-up's tuner list check: the known-satellite list it builds, the mismatch lines, and the
+// match the user confirms on dialog 2.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/entry.h"
+#include "core/key_step.h"
+#include "display/dialog_window.h"
+#include "update/apply.h"
+#include "update_test_image.h"
+#include "update_test_receiver.h"
+
+using listwarden::testing::image_service;
+using listwarden::testing::json;
+using listwarden::testing::small_image;
+using listwarden::testing::UpdateReceiver;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// Three TV and two radio services on the positions 192, 192, 130, 192 and 235.
+json three_satellite_image() {
+  json image = small_image(0);
+  image["satellites"].push_back(
+      {{"name", "Astra 23.5E"}, {"position", 235}, {"transponders", {listwarden::testing::image_transponder(3, 3, 11000)}}});
+  image["tvServices"] = {image_service(0, "TV ", 0), image_service(1, "TV ", 0), image_service(2, "TV ", 1)};
+  image["radioServices"] = {image_service(50, "Radio ", 0), image_service(51, "Radio ", 2)};
+  return image;
+}
+
+TEST(TunerCheck, KnownSatellitesInTheOrderFirstSeen) {
+  UpdateReceiver box("http://127.0.0.1:9");
+  ASSERT_TRUE(box.load(three_satellite_image())) << box.problem();
+  ASSERT_TRUE(box.start()) << box.problem();
+  ASSERT_EQ(totalsats, 3);
+  EXPECT_EQ(satellite[0].position, 192);
+  EXPECT_EQ(satellite[1].position, 130);
+  EXPECT_EQ(satellite[2].position, 235);
+  EXPECT_THAT(box.log(), HasSubstr("Checking channel list for 3 TV-Channels\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Added Satellite 0 to List: Astra 19.2E (192)\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Added Satellite 1 to List: Hotbird 13.0E (130)\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Checking channel list for 2 Radio-Channels\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Added Satellite 2 to List: Astra 23.5E (235)\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Channel lists of Tuner 1 and Tuner 2 are matching\r\n"));
+  EXPECT_EQ(dialogisActive, -1);
+}
+
+// Radio service 4 only on tuner 2 and TV service 1 on neither: both reported; OK on dialog 2 puts
+// them on both tuners and leaves the others unwritten.
+TEST(TunerCheck, MismatchIsReportedAndMatchedOnRequest) {
+  UpdateReceiver box("http://127.0.0.1:9");
+  json image = small_image();
+  image["radioServices"].push_back(image_service(53, "Radio "));
+  image["radioServices"][3]["tuners"] = 2;
+  image["tvServices"][0]["tuners"] = 0;
+  ASSERT_TRUE(box.load(image)) << box.problem();
+  json expected = rcvemu::firmware::dump_image();
+  expected["radioServices"][3]["tuners"] = 3;
+  expected["tvServices"][0]["tuners"] = 3;
+  rcvemu::Receiver& receiver = box.receiver();
+  ASSERT_TRUE(receiver.start_linked(&__RCV_Init_)) << receiver.console();
+  EXPECT_THAT(box.log(), HasSubstr("for channel 4 (only on Tuner 2)\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Channel list of Tuner 1 does not match channel list on Tuner 2 for channel 1 (only on Tuner 0)\r\n"));
+  EXPECT_THAT(box.log(), Not(HasSubstr("are matching")));
+  ASSERT_EQ(dialogisActive, DIALOG_TUNER_LISTS);
+  receiver.set_state(0, 31);
+  receiver.press(KEY_OK);
+  EXPECT_THAT(box.log(), HasSubstr("Match channel lists by user request\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Copy TV-Channel 1 to both Tuners\r\n"));
+  EXPECT_THAT(box.log(), HasSubstr("Copy Radio-Channel 4 to both Tuners\r\n"));
+  EXPECT_THAT(box.log(), Not(HasSubstr("Copy Radio-Channel 1 ")));
+  EXPECT_EQ(rcvemu::firmware::dump_image(), expected);
+  EXPECT_EQ(dialogisActive, -1);
+}
+
+}  // namespace
