@@ -33,7 +33,11 @@ const char* boot_name(BootReason reason) {
 }  // namespace
 
 Session::Session(const WebOptions& options, Snapshot& snapshot)
-    : options_(options), snapshot_(snapshot), bootReason_(options.boot), lastSlice_(Clock::now()) {
+    : options_(options),
+      snapshot_(snapshot),
+      bootReason_(options.boot),
+      lastSlice_(Clock::now()),
+      screenNames_(std::filesystem::path(RCVEMU_SOURCE_DIR) / "scenarios" / "screens") {
   baseline_ = previous_ = table_rows(firmware::dump_image());
   tablesSeen_ = baseline_.dump();
   publish_tables(baseline_);
@@ -124,6 +128,7 @@ nlohmann::json Session::status() const {
           {"subState", subState_},
           {"speed", speed_},
           {"windows", osd::live_regions().size()},
+          {"screen", screen_},
           {"message", lastMessage_}};
 }
 
@@ -137,6 +142,9 @@ void Session::publish_tables(const nlohmann::json& now) {
 void Session::publish(bool force) {
   if (osd::generation() != publishedGeneration_) {
     publishedGeneration_ = osd::generation();
+    screen_ = screenNames_.current();
+    // The status first, so that no reader sees the new frame with the old screen's name.
+    snapshot_.publish_status(status());
     snapshot_.publish_frame(publishedGeneration_, screen_png());
   }
   const auto now = Clock::now();

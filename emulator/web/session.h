@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "receiver.h"
+#include "scenario/screen_names.h"
 #include "web/snapshot.h"
 #include "web/web_server.h"
 
@@ -70,6 +71,8 @@ class Session {
   nlohmann::json baseline_;  // the tables as loaded
   nlohmann::json previous_;  // the tables at the last change
   std::string lastMessage_;
+  scenario::ScreenNames screenNames_;
+  std::string screen_ = "none";  // what the screen shows, by its reference picture
 };
 
 }  // namespace rcvemu::web

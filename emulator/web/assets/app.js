@@ -56,6 +56,7 @@ function showStatus(summary) {
   overlay.textContent = s.poweredDown ? 'receiver powered down' : 'receiver off';
   document.body.dataset.stop = s.stopReason;
   document.body.dataset.screen = $('status-screen').textContent;
+  document.body.dataset.frame = String(summary.frame);
   if (String(s.speed) !== $('speed').value) $('speed').value = String(s.speed);
 }
 
