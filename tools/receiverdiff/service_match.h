@@ -1,0 +1,24 @@
+#ifndef RECEIVERDIFF_SERVICE_MATCH_H
+#define RECEIVERDIFF_SERVICE_MATCH_H
+
+// Which service of the list after a change is which service of the list before it. A service is
+// known by its name and service ID (a frequency change keeps both); equal pairs are matched in
+// list order. What stays unmatched was added or removed; an unmatched service before and after at
+// the same place was replaced (or renamed, when its service ID stayed).
+
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace receiverdiff {
+
+struct ServiceMatch {
+  std::vector<int> afterOf;   // for each service before: its index after, -1 when gone
+  std::vector<int> beforeOf;  // for each service after: its index before, -1 when new
+};
+
+ServiceMatch match_services(const nlohmann::json& before, const nlohmann::json& after);
+
+}  // namespace receiverdiff
+
+#endif
