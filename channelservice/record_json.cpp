@@ -89,10 +89,12 @@ void part_from_json(const RecordPart& p, const Json& form, RecordBytes& record) 
   std::string name(p.name);
   if (!form.is_object()) fail(name, "expected an object");
   std::span<std::uint8_t> part(record.data() + p.offset, p.size);
-  for (const auto& [key, value] : form.items()) {
+  for (const auto& item : form.items()) {
+    // A named reference, not a structured binding: clang 14 cannot capture those in a lambda.
+    const std::string& key = item.key();
     auto f = std::find_if(p.fields.begin(), p.fields.end(), [&](const Field& x) { return x.name == key; });
     if (f == p.fields.end()) fail(name, "unknown field '" + key + "'");
-    field_from_json(*f, value, part, name + "." + key);
+    field_from_json(*f, item.value(), part, name + "." + key);
   }
 }
 

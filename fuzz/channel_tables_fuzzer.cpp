@@ -1,0 +1,174 @@
+// The channel-table decoders and table operations on arbitrary firmware blocks. Input: the family,
+// the two service counts, the transponder count word, the parameters of the operations, then bytes
+// that go into the TV service, satellite and transponder blocks (a third each). The emulated blocks
+// end at guard pages, so any access past a block faults. The family is cached by the plug-in, so
+// its model source is compiled in here to forget it before every input.
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "channeltables/service_table.h"
+#include "channeltables/transponder_tables.h"
+#include "firmware/blocks.h"
+#include "support/fuzz_receiver.h"
+
+#include "platform/firmware_models.cpp"
+
+namespace {
+
+using rcvemu::firmware::Family;
+
+struct Operations {
+  uint32_t sat, index, from, to, keys;
+};
+
+bool boot(Family family) {
+  const char* names[] = {"satellite", "terrestrial", "cable"};
+  const unsigned models[] = {fuzz::kSatelliteModel, fuzz::kTerrestrialModel, fuzz::kCableModel};
+  const int i = static_cast<int>(family) - 5;
+  // One satellite with one transponder, in each family's form.
+  nlohmann::json transponder = {{"frequency", 11494}, {"identA", 1}, {"identB", 1}};
+  nlohmann::json satellite = {{"name", "S"}};
+  if (family == Family::satellite) {
+    satellite["position"] = 192;
+    transponder.update({{"symbolRate", 27500}, {"polarisation", "H"}, {"system", "DVB-S"}});
+  } else if (family == Family::cable) {
+    satellite.erase("name");
+    transponder.update({{"symbolRate", 6900}, {"modulation", 5}});
+  }
+  satellite["transponders"] = nlohmann::json::array({transponder});
+  const nlohmann::json image = {{"model", models[i]},
+                                {"family", names[i]},
+                                {"satellites", nlohmann::json::array({satellite})},
+                                {"tvServices", nlohmann::json::array()},
+                                {"radioServices", nlohmann::json::array()}};
+  std::string error;
+  if (rcvemu::firmware::load_image_json(image, error)) return true;
+  std::fprintf(stderr, "fuzz: %s\n", error.c_str());
+  std::abort();
+}
+
+void fill(uint8_t* block, std::size_t capacity, std::string_view bytes) {
+  if (block != nullptr) std::memcpy(block, bytes.data(), bytes.size() < capacity ? bytes.size() : capacity);
+}
+
+// The service decoders take a record's name-pool offset (bytes 16-19) and provider index (bytes
+// 20-21) from the firmware without checking them against the pool and the provider table (see
+// docs/robustness.md). They are kept in range here so that the fuzzer reaches everything else.
+constexpr std::size_t kNameOffset = 16, kProviderOffset = 20;
+
+void keep_references_in_range(uint8_t* record) {
+  const auto& layout = rcvemu::firmware::detail::current_layout();
+  uint32_t name = 0;
+  for (int i = 0; i < 4; ++i) name |= static_cast<uint32_t>(record[kNameOffset + i]) << (8 * i);
+  name %= static_cast<uint32_t>(layout.names - 64);
+  for (int i = 0; i < 4; ++i) record[kNameOffset + i] = static_cast<uint8_t>(name >> (8 * i));
+  const uint32_t provider = (record[kProviderOffset] | record[kProviderOffset + 1] << 8) %
+                            rcvemu::firmware::kProviderEntries;
+  record[kProviderOffset] = static_cast<uint8_t>(provider);
+  record[kProviderOffset + 1] = static_cast<uint8_t>(provider >> 8);
+}
+
+void keep_block_references_in_range(uint8_t* block, std::size_t filled) {
+  for (std::size_t at = 0; at < filled; at += FW_SERVICE_RECORD_SIZE)
+    keep_references_in_range(block + at);
+}
+
+// Each decoder gets exactly one record's bytes on the heap, so a read past the record is caught.
+template <typename Record>
+void decode_copy(int (*decode)(const byte*, Record*), std::string_view bytes, std::size_t recordSize) {
+  if (bytes.size() < recordSize) return;
+  auto* copy = static_cast<byte*>(std::malloc(recordSize));
+  std::memcpy(copy, bytes.data(), recordSize);
+  if (recordSize == FW_SERVICE_RECORD_SIZE) keep_references_in_range(copy);
+  Record record{};
+  decode(copy, &record);
+  std::free(copy);
+}
+
+void decode_all(Family family, std::string_view bytes) {
+  if (family == Family::satellite) {
+    decode_copy(FlashServiceDecode_ST_QMXS, bytes, FW_SERVICE_RECORD_SIZE);
+    decode_copy(FlashTransponderTablesDecode_ST_QMXS, bytes, FW_TP_RECORD_SIZE_SAT);
+    decode_copy(FlashSatTablesDecode_ST_QMXS, bytes, FW_SATELLITE_RECORD_SIZE);
+  } else if (family == Family::terrestrial) {
+    decode_copy(FlashServiceDecode_ST_QMXT, bytes, FW_SERVICE_RECORD_SIZE);
+    decode_copy(FlashTransponderTablesDecode_ST_QMXT, bytes, FW_TP_RECORD_SIZE_TER);
+    decode_copy(FlashSatTablesDecode_ST_QMXT, bytes, rcvemu::firmware::detail::kTerrestrialSatSize);
+  } else {
+    decode_copy(FlashServiceDecode_ST_QMXC, bytes, FW_SERVICE_RECORD_SIZE);
+    decode_copy(FlashTransponderTablesDecode_ST_QMXC, bytes, FW_TP_RECORD_SIZE_CAB);
+    decode_copy(FlashSatTablesDecode_ST_QMXC, bytes, rcvemu::firmware::detail::kCableSatSize);
+  }
+}
+
+void read_tables(const Operations& op) {
+  ServiceRecord service{};
+  for (int type = SVC_TV; type <= SVC_RADIO; ++type) {
+    const int total = FlashServiceGetTotal(type);
+    for (int i = 0; i < total && i < 64; ++i) FlashServiceGetInfo(type, i, &service);
+    FlashServiceGetInfo(type, static_cast<int>(op.index), &service);
+    FlashServiceFind(type, static_cast<word>(op.keys), static_cast<word>(op.keys >> 16), 0x1FFF, &service);
+  }
+  SatelliteRecord satellite{};
+  TransponderRecord transponder{};
+  const int satellites = FlashSatTablesGetTotal();
+  for (int s = 0; s < satellites && s < 8; ++s) {
+    FlashSatTablesGetInfo(s, &satellite);
+    const int transponders = FlashTransponderTablesGetTotal(s);
+    for (int t = 0; t < transponders && t < 64; ++t) FlashTransponderTablesGetInfo(s, t, &transponder);
+  }
+  FlashSatTablesGetInfo(static_cast<int>(op.sat), &satellite);
+  FlashTransponderTablesGetInfo(static_cast<int>(op.sat), static_cast<int>(op.index), &transponder);
+  FlashTransponderFindIndex2(static_cast<int>(op.sat), static_cast<word>(op.keys), static_cast<word>(op.keys >> 16), 0);
+}
+
+void change_tables(const Operations& op) {
+  ServiceRecord service{};
+  service.satIndex = static_cast<uint8_t>(op.sat);
+  service.tpIndex = static_cast<uint16_t>(op.index);
+  service.serviceId = static_cast<uint16_t>(op.keys);
+  std::snprintf(service.name, sizeof service.name, "Fuzz %u", op.keys);
+  TransponderRecord transponder{};
+  transponder.satIndex = static_cast<uint8_t>(op.sat);
+  transponder.identA = static_cast<uint16_t>(op.keys);
+  FlashTransponderTablesAdd(static_cast<int>(op.sat), &transponder);
+  FlashServiceAdd(SVC_TV, &service);
+  FlashServiceSetInfo(SVC_RADIO, static_cast<int>(op.index), &service);
+  FlashServiceMove(SVC_TV, static_cast<int>(op.from), static_cast<int>(op.to));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  fuzz::receiver();
+  const auto family = static_cast<Family>(5 + fuzz::take_number(input, 1) % 3);
+  boot(family);
+  cachedSystemType = 0;
+  cachedRecSlots = 0;
+  _nTvSvc = static_cast<uint16_t>(fuzz::take_number(input, 2));
+  _nRadioSvc = static_cast<uint16_t>(fuzz::take_number(input, 2));
+  rcvemu::firmware::detail::set_transponder_count_word(fuzz::take_number(input, 4));
+  Operations op{};
+  op.sat = fuzz::take_number(input, 1);
+  op.index = fuzz::take_number(input, 2);
+  op.from = fuzz::take_number(input, 2);
+  op.to = fuzz::take_number(input, 2);
+  op.keys = fuzz::take_number(input, 4);
+  decode_all(family, input);
+  const auto& layout = rcvemu::firmware::detail::current_layout();
+  const std::size_t third = input.size() / 3;
+  fill(_tvSvc, layout.tv, input.substr(0, third));
+  keep_block_references_in_range(_tvSvc, third < layout.tv ? third : layout.tv);
+  fill(_satInfo, layout.satellites, input.substr(third, third));
+  fill(_tpInfo, layout.transponders, input.substr(2 * third));
+  read_tables(op);
+  change_tables(op);
+  rcvemu::firmware::reset();
+  return 0;
+}

@@ -1,0 +1,84 @@
+import struct, os, io, tarfile, gzip, sys
+root = sys.argv[1]
+def put(target, name, data):
+    os.makedirs(os.path.join(root, target), exist_ok=True)
+    open(os.path.join(root, target, name), 'wb').write(data)
+
+def service(sid, pmt, pcr, name, tp=0):
+    b = bytearray(112)
+    b[0] = 0; b[20] = 3
+    struct.pack_into('<HHHH', b, 22, tp, sid, pmt, pcr)
+    n = name.encode('latin-1'); b[38:38+len(n)] = n
+    return bytes(b)
+def transponder(freq, ida, idb):
+    b = bytearray(44)
+    struct.pack_into('<I', b, 4, freq); struct.pack_into('<H', b, 8, 27500)
+    struct.pack_into('<HH', b, 12, ida, idb)
+    return bytes(b)
+def satellite(name, pos):
+    b = bytearray(84); n = name.encode(); b[4:4+len(n)] = n; struct.pack_into('<H', b, 74, pos); return bytes(b)
+def record(kind, sid):
+    return struct.pack('<I', kind) + satellite('Astra 19.2E', 192) + service(sid, 100, 101, 'Das Erste HD') + \
+        transponder(11494, 1, 1) + service(sid, 100, 101, 'Das Erste HD') + transponder(11523, 1, 1101)
+rec = record(0, 10301)
+assert len(rec) == 400
+put('update_record', 'tv_record', rec)
+put('update_record', 'radio_record', record(1, 28106))
+put('update_record', 'short_record', rec[:150])
+put('update_record', 'type_two', struct.pack('<I', 2) + rec[4:])
+put('update_record', 'names_unterminated', rec[:88] + b'\xff' * 112 + rec[200:])
+
+put('ini_store', 'program_settings', b'Last\n41\nMode=1\r\nLast=250\r\nDBVer=94\r\n')
+put('ini_store', 'commented', b'last\n7\n#Last=5\nLast=7\n; Last=9\r\n')
+put('ini_store', 'magic_overflow', b'Magic\n-\nMagic=999999999999\r\nLast=-3')
+put('ini_store', 'empty', b'Mode\n\n')
+put('ini_store', 'cr_inside', b'DBVer\n94\nDBVer=9\r4\nMode=12a\r')
+
+fw = open(sys.argv[2], 'rb').read()
+put('firmware_info', 'emulated_models', struct.pack('<H', 22010) + fw)
+put('firmware_info', 'unknown_model', struct.pack('<H', 999) + fw)
+put('firmware_info', 'header_only', struct.pack('<H', 22010) + fw[:20])
+put('firmware_info', 'count_too_large', struct.pack('<H', 22020) + fw[:12] + struct.pack('<I', 1000) + fw[16:400])
+
+def fields(w, h, x, y, maxx, fg, bg, trunc, align, font, intensity):
+    return struct.pack('<HHHHHIIH', w, h, x, y, maxx, fg, bg, trunc | align << 3 | font << 5 | intensity << 8)
+put('font', 'left', fields(400, 40, 10, 5, 390, 0xFFFFFFFF, 0xFF202040, 0, 0, 0, 100) + b'Das Erste HD')
+put('font', 'dots_centre', fields(200, 30, 20, 2, 120, 0xFFFFFF00, 0, 1, 1, 2, 100) + 'Neuer Sender gefunden: S\xfcdwest Fernsehen'.encode('latin-1'))
+put('font', 'start_dots_right', fields(300, 30, 250, 0, 299, 0xFF000000, 0xFFFFFFFF, 2, 2, 1, 150) + b'Frequenz 11494 MHz horizontal' * 3)
+put('font', 'never_narrow', fields(50, 20, 40, 10, 45, 0xFF00FF00, 0x00000000, 3, 0, 0, 80) + bytes(range(1, 256)))
+
+def tables(family, ntv, nradio, tpcount, sat, index, frm, to, keys, blocks):
+    return struct.pack('<BHHIBHHHI', family, ntv, nradio, tpcount, sat, index, frm, to, keys) + blocks
+svc = bytearray(32 * 4)
+for i in range(4):
+    svc[i*32:i*32+8] = struct.pack('<HHHH', i, 100 + i, 200 + i, 0x1FFF)
+put('channel_tables', 'satellite', tables(0, 4, 1, 2, 0, 1, 0, 3, 101 | 1 << 16, bytes(svc) * 3))
+put('channel_tables', 'terrestrial', tables(1, 2, 0, 5, 0, 0, 1, 0, 7, bytes(range(256)) * 2))
+put('channel_tables', 'cable_counts_beyond', tables(2, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 3, 9999, 0, 9999, 0, b'\xff' * 300))
+
+put('archive_listing', 'record', b'-rw-r--r-- 0/0       400 2026-01-01 12:00:00 Import/41.dat')
+put('archive_listing', 'folder', b'drwxr-xr-x 0/0         0 2026-01-01 12:00:00 Import/')
+put('archive_listing', 'link', b'lrwxrwxrwx 0/0         0 2026-01-01 12:00:00 Import/2.dat -> /etc/passwd')
+put('archive_listing', 'parent', b'-rw-r--r-- 0/0       400 2026-01-01 12:00:00 Import/../../x.dat')
+put('archive_listing', 'spaces', b'-rw-r--r-- user/group 400 2026-01-01 12:00 Import/1000.dat ')
+
+def archive(entries):
+    out = io.BytesIO()
+    with tarfile.open(fileobj=out, mode='w:gz', format=tarfile.USTAR_FORMAT) as t:
+        for name, kind, data in entries:
+            info = tarfile.TarInfo(name); info.mtime = 1767268800
+            if kind == 'dir': info.type = tarfile.DIRTYPE; t.addfile(info)
+            elif kind == 'link': info.type = tarfile.SYMTYPE; info.linkname = data; t.addfile(info)
+            else: info.size = len(data); t.addfile(info, io.BytesIO(data))
+    return out.getvalue()
+put('archive_import', 'two_records', archive([('Import', 'dir', None), ('Import/1.dat', 'file', rec), ('Import/2.dat', 'file', record(1, 5))]))
+put('archive_import', 'parent_step', archive([('Import/1.dat', 'file', rec), ('../../../x.dat', 'file', rec)]))
+put('archive_import', 'link_entry', archive([('Import/1.dat', 'link', '/etc/passwd'), ('Import/2.dat', 'file', rec)]))
+put('archive_import', 'absolute_and_other', archive([('/tmp/x', 'file', b'x'), ('Import/01.dat', 'file', rec), ('Import/3.txt', 'file', b'x')]))
+put('archive_import', 'truncated', archive([('Import/1.dat', 'file', rec)])[:60])
+
+body = b'add=' + rec.hex().encode() + b'&t=0&sid=10301&pmid=100&pcid=101'
+put('upload_form', 'valid', body)
+put('upload_form', 'wrong_keys', b'add=' + rec.hex().encode() + b'&t=1&sid=1&pmid=100&pcid=101')
+put('upload_form', 'fields_reordered', b'pcid=101&pmid=100&sid=10301&t=0&add=' + rec.hex().upper().encode())
+put('upload_form', 'short_add', b'add=00ff&t=0&sid=0&pmid=0&pcid=0')
