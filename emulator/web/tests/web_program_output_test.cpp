@@ -1,0 +1,24 @@
+#include "web/program_output.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using rcvemu::web::program_output;
+
+TEST(WebProgramOutput, ArgumentsAreNeverShellSyntax) {
+  std::string output;
+  EXPECT_EQ(program_output({"/bin/echo", "a; touch /tmp/x", "$(id)"}, output), 0);
+  EXPECT_EQ(output, "a; touch /tmp/x $(id)\n");
+}
+
+TEST(WebProgramOutput, ExitStatusAndMissingPrograms) {
+  std::string output;
+  EXPECT_EQ(program_output({"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, output), 3);
+  EXPECT_EQ(output, "out\nerr\n");
+  output.clear();
+  EXPECT_EQ(program_output({"/nonexistent/program"}, output), -1);
+  EXPECT_NE(output.find("/nonexistent/program"), std::string::npos);
+}
+
+}  // namespace
