@@ -38,22 +38,23 @@ Section service_section(const char* title, const char* key, const json& before, 
   Section section{title, {}};
   const json listBefore = before.value(key, json::array());
   const json listAfter = after.value(key, json::array());
+  std::vector<bool> replaced(listBefore.size(), false);
   for (std::size_t j = 0; j < listAfter.size(); ++j) {
     if (match.beforeOf[j] >= 0) continue;
-    const bool samePlaceGone = j < listBefore.size() && match.afterOf[j] < 0;
-    if (!samePlaceGone) {
+    const int i = match.tookPlaceOf[j];
+    if (i < 0) {
       section.lines.push_back("added    " + std::to_string(j) + " " + describe_service(after, listAfter[j]));
       continue;
     }
-    const bool renamed = listBefore[j].value("serviceId", -1) == listAfter[j].value("serviceId", -2);
-    section.lines.push_back((renamed ? "renamed  " : "replaced ") + std::to_string(j) + " " +
-                            describe_service(before, listBefore[j]) + "\n           by " +
-                            describe_service(after, listAfter[j]));
+    replaced[static_cast<std::size_t>(i)] = true;
+    const json& old = listBefore[static_cast<std::size_t>(i)];
+    const bool renamed = old.value("serviceId", -1) == listAfter[j].value("serviceId", -2);
+    section.lines.push_back((renamed ? "renamed  " : "replaced ") + std::to_string(i) + " -> " + std::to_string(j) + " " +
+                            describe_service(before, old) + "\n           by " + describe_service(after, listAfter[j]));
   }
   for (std::size_t i = 0; i < listBefore.size(); ++i) {
     const int j = match.afterOf[i];
-    const bool replacedInPlace = i < listAfter.size() && match.beforeOf[i] < 0;
-    if (j < 0 && !replacedInPlace) section.lines.push_back("removed  " + std::to_string(i) + " " + describe_service(before, listBefore[i]));
+    if (j < 0 && !replaced[i]) section.lines.push_back("removed  " + std::to_string(i) + " " + describe_service(before, listBefore[i]));
     if (j < 0) continue;
     const std::string changes = describe_changes(before, listBefore[i], after, listAfter[static_cast<std::size_t>(j)]);
     if (!changes.empty())

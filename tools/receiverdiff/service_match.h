@@ -3,8 +3,9 @@
 
 // Which service of the list after a change is which service of the list before it. A service is
 // known by its name and service ID (a frequency change keeps both); equal pairs are matched in
-// list order. What stays unmatched was added or removed; an unmatched service before and after at
-// the same place was replaced (or renamed, when its service ID stayed).
+// list order. What stays unmatched was added or removed, except where an unmatched service after
+// the change stands where an unmatched one stood before (judged by its matched neighbours): that
+// one was replaced (or renamed, when its service ID stayed).
 
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace receiverdiff {
 struct ServiceMatch {
   std::vector<int> afterOf;   // for each service before: its index after, -1 when gone
   std::vector<int> beforeOf;  // for each service after: its index before, -1 when new
+  std::vector<int> tookPlaceOf;  // for each service after: the unmatched service before it replaced, or -1
 };
 
 ServiceMatch match_services(const nlohmann::json& before, const nlohmann::json& after);
