@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "channeltables/service_table.h"
 #include "operations.h"
+#include "update/walk.h"
 
 namespace {
 
@@ -86,6 +88,8 @@ int count(const Operation& op, unsigned services) {
   op.run(*box);
   CALLGRIND_TOGGLE_COLLECT;
   CALLGRIND_STOP_INSTRUMENTATION;
+  // What the call left, so a run shows that it did what it measures.
+  std::fprintf(stderr, "%s: afterwards %d TV services, action %d\n", op.name, FlashServiceGetTotal(SVC_TV), (int)action);
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "support/literal_tables.h"
 #include "update/apply.h"
 #include "update/tuner_check.h"
+#include "update/walk.h"
 
 namespace listwarden::bench {
 namespace {

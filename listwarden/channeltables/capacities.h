@@ -28,12 +28,13 @@ struct FamilyCapacity {
 };
 
 /* One table for every family; the emulated firmware allocates exactly these capacities. They hold
-   the largest real lists seen (about 10,000 TV services on eight satellites) with room to spare. */
+   the largest real lists seen (about 10,000 TV services on eight satellites) with room to spare, so
+   that a list of 10,000 TV services can still take new ones. */
 static const FamilyCapacity kFamilyCapacities[] = {
     /* type, TV, radio, satellites, transponders, transponder record size */
-    {5, 10000, 4000, 255, 6000, FW_TP_RECORD_SIZE_SAT},
-    {6, 10000, 4000, 1, 6000, FW_TP_RECORD_SIZE_TER},
-    {7, 10000, 4000, 1, 6000, FW_TP_RECORD_SIZE_CAB},
+    {5, 12000, 4000, 255, 6000, FW_TP_RECORD_SIZE_SAT},
+    {6, 12000, 4000, 1, 6000, FW_TP_RECORD_SIZE_TER},
+    {7, 12000, 4000, 1, 6000, FW_TP_RECORD_SIZE_CAB},
 };
 
 /* The capacities of the family, or null for an unknown system type. */
