@@ -11,6 +11,7 @@
 #include "web/session.h"
 #include "web/snapshot.h"
 #include "web/web_routes.h"
+#include "web/web_setup.h"
 
 namespace rcvemu::web {
 
@@ -47,15 +48,6 @@ std::filesystem::path receiver_image(const WebOptions& options) {
   return std::filesystem::path(RCVEMU_SOURCE_DIR) / "receivers" / "satellite.json";
 }
 
-bool check_options(const WebOptions& options, std::string& error) {
-  std::error_code problem;
-  if (!std::filesystem::is_directory(options.disk, problem)) {
-    error = "the disk folder " + options.disk.string() + " does not exist (make one with --make-disk)";
-    return false;
-  }
-  if (!firmware::load_image(receiver_image(options), error)) return false;
-  return true;
-}
 
 // Serves the page while the calling thread drives the receiver.
 int serve(const WebOptions& options, httplib::Server& server, int port) {
@@ -74,9 +66,11 @@ int serve(const WebOptions& options, httplib::Server& server, int port) {
 
 }  // namespace
 
-int run_web_interface(const WebOptions& options) {
+int run_web_interface(const WebOptions& given) {
+  WebOptions options = given;
+  WebSetup setup;
   std::string error;
-  if (!check_options(options, error)) {
+  if (!setup.prepare(options, error) || !firmware::load_image(receiver_image(options), error)) {
     std::cerr << "rcvemu: " << error << "\n";
     return 1;
   }

@@ -27,7 +27,9 @@ struct WebOptions {
 };
 
 // Serves until SIGINT or SIGTERM; prints "web interface: http://127.0.0.1:PORT/" once listening.
-// Gives the command's exit status (0, or 1 with a message when it cannot start).
+// A disk folder that does not exist yet is made (with the log on); without a channel service URL
+// the bundled service runs with its records for as long as the page is served. Gives the
+// command's exit status (0, or 1 with a message when it cannot start).
 int run_web_interface(const WebOptions& options);
 
 }  // namespace rcvemu::web
