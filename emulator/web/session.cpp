@@ -139,14 +139,17 @@ void Session::publish_tables(const nlohmann::json& now) {
   previous_ = now;
 }
 
+void Session::publish_screen() {
+  if (osd::generation() == publishedGeneration_) return;
+  publishedGeneration_ = osd::generation();
+  screen_ = screenNames_.current();
+  // The status first, so that no reader sees the new frame with the old screen's name.
+  snapshot_.publish_status(status());
+  snapshot_.publish_frame(publishedGeneration_, screen_png());
+}
+
 void Session::publish(bool force) {
-  if (osd::generation() != publishedGeneration_) {
-    publishedGeneration_ = osd::generation();
-    screen_ = screenNames_.current();
-    // The status first, so that no reader sees the new frame with the old screen's name.
-    snapshot_.publish_status(status());
-    snapshot_.publish_frame(publishedGeneration_, screen_png());
-  }
+  publish_screen();
   const auto now = Clock::now();
   if (!force && now - lastSlowPublish_ < kSlowPublish) return;
   lastSlowPublish_ = now;

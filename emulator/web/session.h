@@ -45,12 +45,11 @@ class Session {
   void set_speed(uint32_t factor);  // virtual ticks per real tick; 0 pauses the clock
   void advance_ticks(uint32_t ticks);  // runs this many ticks at once
 
-  Receiver* receiver() { return receiver_.get(); }
-
  private:
   void drain_commands();
   uint32_t ticks_due();
-  void publish(bool force);
+  void publish(bool force);  // the screen at once; tables, files and status at most every 200 ms
+  void publish_screen();
   void publish_tables(const nlohmann::json& now);
   nlohmann::json status() const;
 
