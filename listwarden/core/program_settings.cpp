@@ -56,6 +56,13 @@ static void SetSettings(void) {
   if (magic != 0) INISetInt("Magic", magic);
 }
 
+/* Whether the buffer holds every value: a setting that needed more memory than there was is
+   missing, and saving the buffer then would drop the change without a trace. */
+static int SettingsHeld(void) {
+  return INIGetInt("Mode", -1, -1, 1) == mode && INIGetInt("Last", -1, -1, 1000) == last &&
+         INIGetInt("DBVer", -1, -1, 1000) == dbver && (magic == 0 || INIGetInt("Magic", -1, -1, 999999999) == magic);
+}
+
 void SaveINI(void) {
   if (settingsUnreadable) return;
   const int location = INIOpenFile(kSettingsFile, kProgramFolder);
@@ -66,7 +73,9 @@ void SaveINI(void) {
     return;
   }
   SetSettings();
-  if (INISaveFile(kSettingsFile, location == INI_NEW ? INI_CURRENT : location, kProgramFolder) == 0)
+  if (!SettingsHeld())
+    WriteLog("Listwarden.ini could not be updated in memory; settings not saved");
+  else if (INISaveFile(kSettingsFile, location == INI_NEW ? INI_CURRENT : location, kProgramFolder) == 0)
     WriteLog("Listwarden.ini could not be written");
   INICloseFile();
 }

@@ -63,5 +63,6 @@ void INIFindStartEnd(const char* keyText, char** start, char** end, dword maximu
     *end = lf - 1;
   else
     return;
-  if ((dword)(*end - match) >= maximumLength) *end = match + maximumLength - 1;
+  /* A key text that begins with the line break ends its entry before the match: an empty entry. */
+  if (*end >= match && (dword)(*end - match) >= maximumLength) *end = match + maximumLength - 1;
 }
