@@ -47,7 +47,7 @@ summary() {
   echo "  receiver-before.json receiver-after.json      receiver-diff.txt  what the walk changed"
   echo
   echo "Screens shown:"
-  [[ -f "$out/screens.txt" ]] && sed 's/^/  tick /' "$out/screens.txt"
+  if [[ $mode == scripted ]]; then sed 's/^/  tick /' "$out/screens.txt"; else grep '^screen: ' "$out/screens.txt" | sed 's/^/  /'; fi
   echo
   sed 's/^/  /' "$out/receiver-diff.txt" | head -n 20
   local lines
@@ -55,17 +55,18 @@ summary() {
   [[ $lines -le 20 ]] || echo "  ... ($lines lines in receiver-diff.txt)"
 }
 
-# The channel service on a free loopback port; prints its address.
+# The channel service on a free loopback port, stopped when the script ends; sets service_url.
 start_service() {
   local folder=$1
   "$build/channelservice/channelservice" serve --db "$folder/channels.db" --listen 127.0.0.1:0 \
     --seed "$folder/records" >"$folder/service.out" 2>"$folder/service.log" &
   service_pid=$!
+  trap 'kill "$service_pid" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do
     grep -q '^listening on ' "$folder/service.out" 2>/dev/null && break
     sleep 0.1
   done
-  sed -n 's/^listening on //p' "$folder/service.out"
+  service_url=$(sed -n 's/^listening on //p' "$folder/service.out")
 }
 
 interactive() {
@@ -77,15 +78,15 @@ interactive() {
     cp "scenarios/$f" "$(printf '%s/channel-service/records/%04d.json' "$out" "$n")"
     n=$((n + 1))
   done
-  local url
-  url=$(start_service "$out/channel-service")
-  trap 'kill "$service_pid" 2>/dev/null || true' EXIT
+  start_service "$out/channel-service"
+  local url=$service_url
   [[ -n "$url" ]] || { echo "the channel service did not start; see $out/channel-service/service.log" >&2; exit 1; }
   "$rcvemu" --make-disk "$out/disk" --logs >/dev/null
   cp receivers/satellite.json "$out/receiver-before.json"
   echo "The receiver is on; the plug-in asks its first question after 30 s of receiver time (about 3 s)."
   "$rcvemu" --disk "$out/disk" --receiver receivers/satellite.json --receiver-out "$out/receiver-after.json" \
-    --channel-service "$url" --screenshots "$out/screens" --interactive --ticks 60000 >"$out/console.txt"
+    --channel-service "$url" --screenshots "$out/screens" --interactive --ticks 60000 \
+    >"$out/console.txt" 2> >(tee "$out/screens.txt" >&2)
   tail -n 2 "$out/console.txt"
   cp "$out/disk/ProgramFiles/Settings/Listwarden/Logs/Listwarden.log" "$out/" 2>/dev/null || true
   cp "$out/disk/ProgramFiles/Settings/Listwarden/Listwarden.ini" "$out/" 2>/dev/null || true

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,8 +27,10 @@ std::vector<char*> argv_of(const std::vector<std::string>& arguments) {
   return argv;
 }
 
-// In the child: stdout to the pipe's write end, stderr to errFd, then exec; never returns.
+// In the child: stdout to the pipe's write end, stderr to errFd, then exec; never returns. The
+// child ends with the emulator, even when that crashes, so no service is left behind.
 [[noreturn]] void exec_child(const std::vector<std::string>& arguments, int outFd, int errFd) {
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
   dup2(outFd, STDOUT_FILENO);
   dup2(errFd, STDERR_FILENO);
   auto argv = argv_of(arguments);
