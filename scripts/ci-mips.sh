@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 source scripts/ci-job.sh
 # The preset takes the libraries from this folder.
 bash scripts/mipsel-sysroot.sh build-mipsel-sysroot
-run_preset mipsel "$@"
+# Tests under qemu are bound by the processor: one at a time per core.
+run_preset mipsel -j "$(nproc)" "$@"
