@@ -2,11 +2,13 @@
 
 #include <string.h>
 
+#include "channeltables/capacities.h"
 #include "channeltables/service_table.h"
 #include "channeltables/transponder_tables.h"
 #include "core/key_step.h"
 #include "display/dialog_window.h"
 #include "display/info_window.h"
+#include "platform/firmware_symbols.h"
 #include "support/literal_tables.h"
 #include "update/apply.h"
 #include "update/tuner_check.h"
@@ -67,6 +69,16 @@ bool verify_ready(BenchBox& box) {
   if (!box.start()) return false;
   totalsats = 0;
   return true;
+}
+
+// The tuner-list question on screen after the start-up found every hundredth TV service on tuner 1
+// only (the tuner bits of the record's first word).
+bool tuner_question_open(BenchBox& box) {
+  if (!box.start()) return false;
+  byte* tv = FIS_vFlashBlockTVServices();
+  for (int i = 0; i < FlashServiceGetTotal(SVC_TV); i += 100) tv[i * FW_SERVICE_RECORD_SIZE + 3] &= 0xF7;
+  DisplayDialogWindow(DIALOG_TUNER_LISTS);
+  return dialogisActive == DIALOG_TUNER_LISTS;
 }
 
 void run_start(BenchBox& box) { box.start_plugin(); }
@@ -148,6 +160,8 @@ const Operation kOperations[] = {
     {"screen_11", "ShowInfo screen 11", false, true, middle_record_read, run_screen<11>},
     {"screen_12", "ShowInfo screen 12", false, true, middle_record_read, run_screen<12>},
     {"dialog", "dialog (power-down question)", false, false, started, run_dialog},
+    {"dialog_match_lists", "dialog OK: make every service available on both tuners", false, false,
+     tuner_question_open, run_ok},
     {"find_service", "FlashServiceFind, last TV service", false, true, started, run_find_service},
     {"find_service_plain", "service search reading every service", false, true, started, run_find_service_plain},
     {"find_transponder", "FlashTransponderFindIndex2, last of 1,000", false, true, started, run_find_transponder},

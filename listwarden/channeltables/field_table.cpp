@@ -2,20 +2,6 @@
 
 #include <string.h>
 
-uint32_t LeRead(const byte* p, unsigned bytes) {
-  uint32_t value = 0;
-  for (unsigned i = bytes; i > 0; --i) value = (value << 8) | p[i - 1];
-  return value;
-}
-
-void LeWrite(byte* p, unsigned bytes, uint32_t value) {
-  for (unsigned i = 0; i < bytes; ++i) p[i] = (byte)(value >> (8 * i));
-}
-
-static uint32_t WidthMask(unsigned width) {
-  return width >= 32 ? 0xFFFFFFFFu : (((uint32_t)1 << width) - 1);
-}
-
 /* Neutral fields are read and written in the CPU's own order: they are plain struct members. */
 static uint32_t NativeRead(const void* record, unsigned offset, unsigned bytes) {
   const byte* p = (const byte*)record + offset;
@@ -47,16 +33,22 @@ static void NativeOr(void* record, unsigned offset, unsigned bytes, uint32_t val
   }
 }
 
-uint32_t FieldGet(const FieldSpec* field, const byte* firmware) {
-  if (field->width == 0) return 0;
-  uint32_t word = LeRead(firmware + field->fwOffset, field->fwBytes);
-  return (word >> field->fwShift) & WidthMask(field->width);
+/* The firmware word of a row, each width read in one step (decoding runs once per service). */
+static uint32_t FirmwareWord(const byte* p, unsigned bytes) {
+  switch (bytes) {
+    case 1: return p[0];
+    case 2: return (uint32_t)p[0] | (uint32_t)p[1] << 8;
+    case 4: return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
+    default: return LeRead(p, bytes);
+  }
 }
 
 void FieldsDecode(const FieldSpec* fields, unsigned count, const byte* firmware, void* record) {
   for (unsigned i = 0; i < count; ++i) {
     const FieldSpec* f = &fields[i];
-    NativeOr(record, f->recOffset, f->recBytes, FieldGet(f, firmware) << f->recShift);
+    if (f->width == 0) continue;
+    const uint32_t value = (FirmwareWord(firmware + f->fwOffset, f->fwBytes) >> f->fwShift) & FieldWidthMask(f->width);
+    NativeOr(record, f->recOffset, f->recBytes, value << f->recShift);
   }
 }
 
@@ -64,7 +56,7 @@ void FieldsEncode(const FieldSpec* fields, unsigned count, const void* record, b
   for (unsigned i = 0; i < count; ++i) {
     const FieldSpec* f = &fields[i];
     if (f->width == 0) continue;
-    uint32_t value = (NativeRead(record, f->recOffset, f->recBytes) >> f->recShift) & WidthMask(f->width);
+    uint32_t value = (NativeRead(record, f->recOffset, f->recBytes) >> f->recShift) & FieldWidthMask(f->width);
     byte* word = firmware + f->fwOffset;
     LeWrite(word, f->fwBytes, LeRead(word, f->fwBytes) | (value << f->fwShift));
   }

@@ -19,12 +19,28 @@ struct FieldSpec {
   uint8_t recShift;  /* lowest bit of this part within the neutral field */
 };
 
-/* Little-endian access byte by byte, for words that may lie at any address. */
-uint32_t LeRead(const byte* p, unsigned bytes);
-void LeWrite(byte* p, unsigned bytes, uint32_t value);
+/* Little-endian access byte by byte, for words that may lie at any address. Inline: every table
+   walk reads its keys through them. */
+static inline uint32_t LeRead(const byte* p, unsigned bytes) {
+  uint32_t value = 0;
+  for (unsigned i = bytes; i > 0; --i) value = (value << 8) | p[i - 1];
+  return value;
+}
+
+static inline void LeWrite(byte* p, unsigned bytes, uint32_t value) {
+  for (unsigned i = 0; i < bytes; ++i) p[i] = (byte)(value >> (8 * i));
+}
+
+static inline uint32_t FieldWidthMask(unsigned width) {
+  return width >= 32 ? 0xFFFFFFFFu : (((uint32_t)1 << width) - 1);
+}
 
 /* The value of one row as it lies in the firmware record (not shifted by recShift). */
-uint32_t FieldGet(const FieldSpec* field, const byte* firmware);
+static inline uint32_t FieldGet(const FieldSpec* field, const byte* firmware) {
+  if (field->width == 0) return 0;
+  uint32_t word = LeRead(firmware + field->fwOffset, field->fwBytes);
+  return (word >> field->fwShift) & FieldWidthMask(field->width);
+}
 /* ORs every row into the neutral record, which the caller has cleared. */
 void FieldsDecode(const FieldSpec* fields, unsigned count, const byte* firmware, void* record);
 /* ORs every row, cut to its width, into the firmware record, which the caller has cleared. */

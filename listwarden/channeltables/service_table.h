@@ -11,6 +11,9 @@ int FlashServiceGetInfo(int type, int index, ServiceRecord* record);
 int FlashServiceSetInfo(int type, int index, const ServiceRecord* record);
 /* Index of the first service whose three keys match, -1 if none; copies it out when record is given. */
 int FlashServiceFind(int type, word serviceId, word pmtPid, word pcrPid, ServiceRecord* record);
+/* A service's satIndex and tuners, read from its firmware record without decoding the rest, for
+   walks over the whole table: 1 with both set, 0 (nothing set) where FlashServiceGetInfo fails. */
+int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners);
 int FlashServiceAdd(int type, const ServiceRecord* record);
 int FlashServiceMove(int type, int from, int to);
 

@@ -1,13 +1,10 @@
 #include "channeltables/transponder_tables.h"
 
+#include "channeltables/satellite_block.h"
 #include "channeltables/transponder_block.h"
 #include "platform/firmware_info.h"
 
-int FlashTransponderTablesGetTotal(int sat) {
-  SatelliteRecord satellite;
-  if (sat < 0 || sat >= FlashSatTablesGetTotal() || !FlashSatTablesGetInfo(sat, &satellite)) return 0;
-  return satellite.tpCount;
-}
+int FlashTransponderTablesGetTotal(int sat) { return SatelliteTpCount(sat); }
 
 /* On satellite receivers the records are grouped by satellite: the index-th record whose
    satellite byte is sat, met walking from the block's start. */
@@ -30,7 +27,7 @@ static byte* TransponderRecordAt(const TransponderBlock* block, int sat, int ind
 }
 
 int FlashTransponderTablesGetInfo(int sat, int index, TransponderRecord* record) {
-  if (sat < 0 || sat >= FlashSatTablesGetTotal()) return 0;
+  /* A satellite outside the list has no transponders, so this also checks sat. */
   if (index < 0 || index >= FlashTransponderTablesGetTotal(sat) || !record) return 0;
   TransponderBlock block;
   if (!TransponderBlockOpen(&block)) return 0;

@@ -122,6 +122,32 @@ TEST(ServiceTable, FindGivesTheFirstMatch) {
   EXPECT_EQ(-1, FlashServiceFind(2, 103, 203, 303, &r));
 }
 
+TEST(ServiceTable, TuningReadGivesWhatAFullReadGives) {
+  TablesReceiver rcv;
+  json list = EightServices();
+  for (unsigned i = 0; i < 8; ++i) list[i]["tuners"] = i % 4;
+  json image = SatelliteImage(list);
+  image["satellites"].push_back(Satellite("Hotbird 13.0E", 130, json::array({Transponder(7, 318, 10992)})));
+  list[5]["satellite"] = 1;
+  image["tvServices"] = list;
+  ASSERT_TRUE(rcv.boot(image));
+  for (int i = 0; i < 8; ++i) {
+    ServiceRecord r;
+    byte satIndex = 0xEE, tuners = 0xEE;
+    ASSERT_EQ(1, FlashServiceGetInfo(SVC_TV, i, &r));
+    ASSERT_EQ(1, FlashServiceGetTuning(SVC_TV, i, &satIndex, &tuners));
+    EXPECT_EQ(r.satIndex, satIndex) << i;
+    EXPECT_EQ(r.tuners, tuners) << i;
+  }
+  byte satIndex = 0xEE, tuners = 0xEE;
+  EXPECT_EQ(0, FlashServiceGetTuning(SVC_TV, 8, &satIndex, &tuners));
+  EXPECT_EQ(0, FlashServiceGetTuning(SVC_RADIO, 0, &satIndex, &tuners));
+  EXPECT_EQ(0, FlashServiceGetTuning(2, 0, &satIndex, &tuners));
+  EXPECT_EQ(0, FlashServiceGetTuning(SVC_TV, 0, nullptr, &tuners));
+  EXPECT_EQ(0xEE, satIndex);
+  EXPECT_EQ(0xEE, tuners);
+}
+
 TEST(ServiceTable, AddAppendsAndReleasesNoStaleName) {
   TablesReceiver rcv;
   ASSERT_TRUE(rcv.boot(SatelliteImage(EightServices())));
