@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "station_disk.h"
+
 namespace rcvemu::scenario {
 namespace {
 
@@ -61,13 +63,16 @@ void check_screens(const Expectations& expect, const std::vector<std::string>& s
   }
 }
 
+// The build's learn-mode code is compared but never shown.
 void check_settings(const Expectations& expect, const RunResult& result, std::vector<Outcome>& out) {
   for (const auto& [key, value] : expect.settings) {
+    const bool code = value == kLearnModeCodeText;
     const auto found = result.settings.find(key);
     const std::string actual = found == result.settings.end() ? "" : found->second;
-    const bool met = actual == value;
+    const bool met = actual == (code ? std::string(RCVEMU_LEARN_MODE_CODE) : value);
+    const std::string shown = code ? "another value" : key + "=" + actual;
     out.push_back({met, "settings " + key + (value.empty() ? " absent" : "=" + value),
-                   met ? "" : found == result.settings.end() ? "no " + key + " line" : key + "=" + actual});
+                   met ? "" : found == result.settings.end() ? "no " + key + " line" : shown});
   }
 }
 
