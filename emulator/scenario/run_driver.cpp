@@ -32,6 +32,7 @@ class Driver {
     }
     observe();
     observation_.stop = receiver_.stopped() ? to_string(receiver_.stop_reason()) : "time limit";
+    observation_.poweredDown = receiver_.powered_down();
     return observation_;
   }
 

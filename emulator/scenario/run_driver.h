@@ -24,6 +24,7 @@ struct ShownScreen {
 struct RunObservation {
   std::vector<ShownScreen> screens;  // one entry per change of the screen's name
   std::string stop;                  // "plug-in exit", "power-down" or "time limit"
+  bool poweredDown = false;
   std::vector<std::string> pressed;  // "TICK KEY" of every key the driver pressed
 };
 

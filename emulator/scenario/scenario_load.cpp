@@ -183,11 +183,12 @@ void run_options(const json& run, const std::string& path, Run& out) {
   if (const json* v = member(run, "ticks")) out.ticks = count(*v, path + ".ticks");
 }
 
-Run run(const json& value, const std::string& path, const fs::path& base, const Environment& environment) {
+Run run(const json& value, std::size_t index, const fs::path& base, const Environment& environment) {
+  const std::string path = "runs[" + std::to_string(index) + "]";
   refuse_unknown(value, {"name", "station", "receiver", "disk", "settings", "files", "boot", "playback", "recordings", "keys",
                          "answers", "answerDelay", "ticks", "keeper", "expect"}, path);
   Run out;
-  out.name = member(value, "name") ? text(value["name"], path + ".name") : path;
+  out.name = member(value, "name") ? text(value["name"], path + ".name") : "run " + std::to_string(index + 1);
   if (const json* v = member(value, "station")) out.station = text(*v, path + ".station");
   if (const json* v = member(value, "receiver")) out.receiver = receiver_path(text(*v, path), base, environment);
   if (const json* v = member(value, "disk")) out.disk = disk_setup(*v, path + ".disk");
@@ -227,7 +228,7 @@ Scenario scenario(const json& value, const fs::path& file, const Environment& en
   const json* runs = member(value, "runs");
   if (runs == nullptr || !runs->is_array() || runs->empty()) fail("runs", "must be a list of at least one run");
   for (std::size_t i = 0; i < runs->size(); ++i)
-    out.runs.push_back(run((*runs)[i], "runs[" + std::to_string(i) + "]", base, environment));
+    out.runs.push_back(run((*runs)[i], i, base, environment));
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "scenario_run.h"
 
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -151,7 +152,6 @@ class ScenarioRunner {
     if (receiver.start_plugin(environment_.plugin)) observation = drive_run(receiver, run, names_, folder / "screens");
     else observation.stop = to_string(receiver.stop_reason());
     console = receiver.console();
-    result_powered_down_ = receiver.powered_down();
     return observation;
   }
 
@@ -184,7 +184,7 @@ class ScenarioRunner {
     result.log = read_log(station.disk);
     for (const auto& screen : observation.screens) result.screens.push_back(screen.name);
     result.stop = observation.stop;
-    result.poweredDown = result_powered_down_;
+    result.poweredDown = observation.poweredDown;
     result.settings = read_settings(station.disk);
     result.importFiles = import_file_count(station.disk);
     result.openSubmissions = open_submissions();
@@ -236,7 +236,6 @@ class ScenarioRunner {
   std::unique_ptr<StaticArchiveServer> damaged_;
   std::string url_;
   std::map<std::string, Station> stations_;
-  bool result_powered_down_ = false;
 };
 
 }  // namespace
