@@ -126,6 +126,7 @@ void RecordingPutS(word region, dword x, dword y, dword maxX, const char* text, 
 struct ToolCase {
   bool wget;
   bool busybox;
+  bool chmodFails;  // the shell's "chmod 555 wget", the first command of the start, fails
   const char* bar;
 };
 
@@ -137,12 +138,13 @@ TEST_P(MissingTool, ShowsTheBarAndEndsWhenItHides) {
   disk.wget = GetParam().wget;
   disk.busybox = GetParam().busybox;
   PluginReceiver box(disk);
+  if (GetParam().chmodFails) box.receiver().fault_shell(rcvemu::ShellFault::fail, 1);
   g_realPutS = RCV_Osd_PutS;
   RCV_Osd_PutS = RecordingPutS;
   ASSERT_TRUE(box.start()) << box.problem();
   RCV_Osd_PutS = g_realPutS;
   EXPECT_EQ(exitrcv, 1u);
-  EXPECT_THAT(box.log(), Not(HasSubstr("fehlt")));
+  EXPECT_THAT(box.log(), Not(HasSubstr(GetParam().bar)));  // the bar is the only report
   EXPECT_THAT(g_drawnTexts, HasSubstr(std::string(GetParam().bar) + "\n"));
   ASSERT_EQ(inforeg, 1u);
   EXPECT_EQ(rcvemu::osd::region_rect(inforegion), (rcvemu::osd::Rect{30, 65, 660, 30}));
@@ -155,7 +157,8 @@ TEST_P(MissingTool, ShowsTheBarAndEndsWhenItHides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, MissingTool,
-                         ::testing::Values(ToolCase{false, true, "Datei wget fehlt!"},
-                                           ToolCase{true, false, "Datei busybox fehlt!"}));
+                         ::testing::Values(ToolCase{false, true, false, "Datei wget fehlt!"},
+                                           ToolCase{true, true, true, "Rechte f\xFCr wget konnten nicht gesetzt werden!"},
+                                           ToolCase{true, false, false, "Datei busybox fehlt!"}));
 
 }  // namespace
