@@ -24,32 +24,14 @@ using listwarden::testing::record_of;
 using listwarden::testing::RecordSpec;
 using listwarden::testing::referenced_identities;
 using listwarden::testing::run_channel_service;
+using listwarden::testing::run_rcvemu;
+using listwarden::testing::Scratch;
 using listwarden::testing::small_image;
 using listwarden::testing::UpdateReceiver;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-// A scratch folder for the service's database and seed records, removed at the end.
-class Scratch {
- public:
-  Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "listwarden-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    fs::create_directories(seeds());
-  }
-  ~Scratch() {
-    std::error_code error;
-    fs::remove_all(path_, error);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path seeds() const { return path_ / "seed"; }
-  void seed(int n, const std::string& bytes) const { std::ofstream(seeds() / (std::to_string(n) + ".dat"), std::ios::binary) << bytes; }
-
- private:
-  fs::path path_;
-};
 
 bool question_up() { return action == 1 || action == 2 || action == 4; }
 
@@ -190,23 +172,30 @@ TEST(EndToEnd, AnUploadedPairReachesAnotherReceiverOncePublished) {
   ASSERT_EQ(run_channel_service({"publish", "--db", service.db().string(), std::to_string(id)}, &published), 0)
       << published;
 
-  UpdateReceiver other(service.url());
+  // The other receiver is a process of its own: a manual start downloads 100 ticks after start-up.
   json image = small_image();
   image["tvServices"].erase(9);  // lacks the new service
   image.erase("favourites");
   image.erase("timers");
-  ASSERT_TRUE(other.load(image)) << other.problem();
-  other.settings("Mode=0\r\nLast=0\r\nDBVer=94\r\n");
-  ASSERT_TRUE(other.start()) << other.problem();
-  other.receiver().set_state(0, 31);
-  newlast = 0;
-  download(other);
-  ASSERT_EQ(newlast, 1) << other.receiver().console();
-  ASSERT_TRUE(other.receiver().run_until(question_up, 10));
-  EXPECT_EQ(action, 1) << "TV 4 moves to the keys of TV 9";
-  screenshot("learned_record_asked");
-  other.receiver().press(KEY_OK);
-  EXPECT_EQ(rcvemu::firmware::dump_image()["tvServices"][4]["serviceId"], 280);
+  const fs::path disk = scratch.path() / "disk";
+  ASSERT_EQ(run_rcvemu({"--make-disk", disk.string(), "--logs"}), 0);
+  scratch.write("disk/ProgramFiles/Settings/Listwarden/Listwarden.ini", "Mode=0\r\nLast=0\r\nDBVer=94\r\n");
+  scratch.write("image.json", image.dump());
+  scratch.write("keys.txt", "0 state 0 31\n300 OK\n+20 OK\n");
+  const fs::path shots = fs::path(RCVEMU_BINARY_DIR) / "screenshots" / "e2e" / "learned_record_receiver";
+  std::string output;
+  EXPECT_EQ(run_rcvemu({"--disk", disk.string(), "--boot", "manual", "--channel-service", service.url(), "--receiver",
+                        (scratch.path() / "image.json").string(), "--receiver-out", (scratch.path() / "out.json").string(),
+                        "--keys", (scratch.path() / "keys.txt").string(), "--ticks", "600", "--screenshots", shots.string()},
+                       &output),
+            0)
+      << output;
+  EXPECT_THAT(output, HasSubstr("stopped: power-down"));
+  std::ifstream in(scratch.path() / "out.json");
+  const json after = json::parse(in, nullptr, false);
+  ASSERT_TRUE(after.is_object()) << output;
+  EXPECT_EQ(after["tvServices"][4]["serviceId"], 280) << "TV 4 took the keys of the uploaded new service";
+  EXPECT_EQ(after["tvServices"][4]["name"], "TV 4");
 }
 
 }  // namespace

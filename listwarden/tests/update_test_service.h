@@ -1,9 +1,10 @@
 #ifndef LISTWARDEN_TESTS_UPDATE_TEST_SERVICE_H
 #define LISTWARDEN_TESTS_UPDATE_TEST_SERVICE_H
 
-// The real channel service of the build tree for end-to-end tests: started on a free loopback port
-// with its own database (seeded from a folder of record files), stopped with SIGTERM when the object
-// goes. The keeper's commands run against the same database.
+// Programs of the build tree for end-to-end tests: the real channel service, started on a free
+// loopback port with its own database (seeded from a folder of record files) and stopped with
+// SIGTERM when the object goes, the keeper's commands against the same database, and rcvemu, which
+// runs listwarden.so as a receiver of its own process (so its plug-in starts afresh).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,10 @@ inline std::filesystem::path channel_service_binary() {
   return std::filesystem::path(RCVEMU_BINARY_DIR) / "channelservice" / "channelservice";
 }
 
-// Runs the service binary with the arguments; gives its exit status and what it printed.
-inline int run_channel_service(const std::vector<std::string>& args, std::string* output = nullptr) {
-  std::string command = channel_service_binary().string();
+// Runs the program with the arguments; gives its exit status and what it printed.
+inline int run_program(const std::filesystem::path& binary, const std::vector<std::string>& args,
+                       std::string* output = nullptr) {
+  std::string command = binary.string();
   for (const std::string& arg : args) command += " '" + arg + "'";
   std::FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   if (pipe == nullptr) return -1;
@@ -37,6 +40,45 @@ inline int run_channel_service(const std::vector<std::string>& args, std::string
   const int status = pclose(pipe);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+inline int run_channel_service(const std::vector<std::string>& args, std::string* output = nullptr) {
+  return run_program(channel_service_binary(), args, output);
+}
+
+inline int run_rcvemu(const std::vector<std::string>& args, std::string* output = nullptr) {
+  std::vector<std::string> all = {"--plugin", LISTWARDEN_PLUGIN_PATH};
+  all.insert(all.end(), args.begin(), args.end());
+  return run_program(std::filesystem::path(RCVEMU_BINARY_DIR) / "emulator" / "rcvemu", all, output);
+}
+
+// A scratch folder, removed at the end.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "listwarden-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::filesystem::create_directories(seeds());
+  }
+  ~Scratch() {
+    std::error_code error;
+    std::filesystem::remove_all(path_, error);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  // Record files for a channel service to start with.
+  std::filesystem::path seeds() const { return path_ / "seed"; }
+  void seed(int n, const std::string& bytes) const {
+    std::ofstream(seeds() / (std::to_string(n) + ".dat"), std::ios::binary) << bytes;
+  }
+  void write(const std::string& relative, const std::string& content) const {
+    std::filesystem::create_directories((path_ / relative).parent_path());
+    std::ofstream(path_ / relative, std::ios::binary) << content;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
 
 class ChannelService {
  public:

@@ -14,14 +14,19 @@
 #include "update/walk.h"
 #include "update_test_image.h"
 #include "update_test_receiver.h"
+#include "update_test_service.h"
 
 using listwarden::testing::json;
 using listwarden::testing::record_bytes;
 using listwarden::testing::record_of;
 using listwarden::testing::RecordSpec;
 using listwarden::testing::small_image;
+using listwarden::testing::ChannelService;
+using listwarden::testing::run_rcvemu;
+using listwarden::testing::Scratch;
 using listwarden::testing::UpdateReceiver;
 using ::testing::HasSubstr;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -178,14 +183,29 @@ TEST_F(Walk, CancelOnRecordTwoOffersItAgainAtTheNextStart) {
   box_->receiver().run_ticks(2);
   EXPECT_EQ(box_->receiver().stop_reason(), rcvemu::StopReason::plugin_exit);
 
-  const std::string settings = ini();
-  box_.reset();
-  box_ = std::make_unique<UpdateReceiver>("http://127.0.0.1:9");
-  ASSERT_NO_FATAL_FAILURE(boot(three_records(), settings));
-  EXPECT_EQ(last, 1);
-  to_question();
-  EXPECT_EQ(last, 2);
-  EXPECT_EQ(action, 1);
+  // The next start is a receiver process of its own, fed the same records by the channel service:
+  // it asks about record 2 first, and OK applies it.
+  Scratch scratch;
+  const std::vector<RecordSpec> records = three_records();
+  for (std::size_t i = 0; i < records.size(); ++i) scratch.seed(static_cast<int>(i + 1), record_bytes(records[i]));
+  ChannelService service(scratch.path(), scratch.seeds());
+  ASSERT_TRUE(service.ok());
+  const fs::path disk = scratch.path() / "disk";
+  ASSERT_EQ(run_rcvemu({"--make-disk", disk.string(), "--logs"}), 0);
+  scratch.write("disk/ProgramFiles/Settings/Listwarden/Listwarden.ini", ini());
+  scratch.write("image.json", small_image().dump());
+  scratch.write("keys.txt", "0 state 0 31\n300 OK\n");
+  std::string output;
+  run_rcvemu({"--disk", disk.string(), "--boot", "manual", "--channel-service", service.url(), "--receiver",
+              (scratch.path() / "image.json").string(), "--receiver-out", (scratch.path() / "out.json").string(),
+              "--keys", (scratch.path() / "keys.txt").string(), "--ticks", "400"},
+             &output);
+  std::ifstream in(scratch.path() / "out.json");
+  const json after = json::parse(in, nullptr, false);
+  ASSERT_TRUE(after.is_object()) << output;
+  EXPECT_EQ(after["tvServices"][3]["pmtPid"], 333) << output;
+  std::ifstream settings(disk / "ProgramFiles/Settings/Listwarden/Listwarden.ini");
+  EXPECT_THAT(std::string(std::istreambuf_iterator<char>(settings), {}), HasSubstr("Last=2"));
 }
 
 TEST_F(Walk, CancelAfterAConfirmedRecordAsksToRestart) {
