@@ -162,6 +162,7 @@ TEST_F(Apply, NewServiceInsertedAtZeroIntoAHundred) {
   EXPECT_EQ(after["tvServices"][0]["tuners"], 3);
   EXPECT_EQ(after["tvServices"][0]["transponder"], 1);
   for (unsigned i = 0; i < 100; ++i) EXPECT_EQ(after["tvServices"][i + 1], before_["tvServices"][i]) << i;
+  EXPECT_EQ(referenced_identities(after), referenced_identities(before_));
 }
 
 TEST_F(Apply, InsertKeepsFavouritesAndTimersOnTheirServices) {

@@ -121,6 +121,17 @@ TEST_F(Learn, FailedUploadShowsFailureWhateverRcDatHolds) {
   EXPECT_EQ(addmode, 5);
 }
 
+// Without memory for the record's bytes nothing is sent and the failure screen shows.
+TEST_F(Learn, FailedAllocationShowsFailure) {
+  ASSERT_NO_FATAL_FAILURE(serve(200, "1"));
+  ASSERT_NO_FATAL_FAILURE(open());
+  ASSERT_NO_FATAL_FAILURE(pick());
+  box().receiver().fail_allocation(1);
+  run(1);
+  EXPECT_EQ(addmode, 5);
+  EXPECT_TRUE(peer_->requests().empty());
+}
+
 TEST_F(Learn, ResultClosesAfter300TicksAndPageOneReturns50Later) {
   ASSERT_NO_FATAL_FAILURE(serve(200, "1\n"));
   ASSERT_NO_FATAL_FAILURE(open());

@@ -47,6 +47,11 @@ class LearnReceiver {
   }
   // Page 1 on TV 4, page 2 on TV 9, page 3, then the upload.
   void pick_and_upload() {
+    ASSERT_NO_FATAL_FAILURE(pick());
+    run(1);
+  }
+  // Page 1 on TV 4, page 2 on TV 9, page 3 and its OK: the upload is due in the next idle event.
+  void pick() {
     for (int i = 0; i < 4; ++i) press(KEY_DOWN);
     press(KEY_OK);
     run(1);
@@ -57,7 +62,6 @@ class LearnReceiver {
     ASSERT_EQ(addmode, 3);
     press(KEY_OK);
     ASSERT_EQ(addmode, 4);
-    run(1);
   }
 
  private:
