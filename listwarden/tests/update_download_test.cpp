@@ -113,6 +113,7 @@ TEST_F(Download, Last40With45RecordsReads41To45ThenEnds) {
 }
 
 struct NothingNew {
+  const char* what;
   int last;
   bool learnCode;
   bool exitRequest;
@@ -134,8 +135,10 @@ TEST_P(DownloadNothingNew, ReadsNoRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Counters, DownloadNothingNew,
-                         ::testing::Values(NothingNew{45, false, true}, NothingNew{45, true, false},
-                                           NothingNew{50, false, false}));
+                         ::testing::Values(NothingNew{"Last45", 45, false, true},
+                                           NothingNew{"Last45WithLearnCode", 45, true, false},
+                                           NothingNew{"Last50", 50, false, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // 41, 43 and 44 present, 42 missing: 43 files make newlast 43, and the walk stops after 41.
 TEST_F(Download, AGapEndsTheWalkSilently) {
