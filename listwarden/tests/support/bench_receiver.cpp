@@ -128,36 +128,36 @@ unsigned place_index(const BenchShape& shape, RecordPlace place, unsigned round)
 }
 
 RecordSpec make_record(const BenchShape& shape, RecordKind kind, unsigned index, unsigned serial) {
-  RecordSpec spec;
-  spec.oldService = record_service(shape, index);
-  spec.newService = spec.oldService;
-  const unsigned sat = spec.oldService.satIndex;
-  spec.position = static_cast<uint16_t>(satellite_position(sat));
-  spec.satelliteName = satellite_name(sat);
+  RecordSpec record;
+  record.oldService = record_service(shape, index);
+  record.newService = record.oldService;
+  const unsigned sat = record.oldService.satIndex;
+  record.position = static_cast<uint16_t>(satellite_position(sat));
+  record.satelliteName = satellite_name(sat);
   switch (kind) {
     case RecordKind::frequencyExisting:
-      spec.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
-      spec.newService.identA = static_cast<uint16_t>(spec.oldService.identA % satellite_tp_count(shape, sat) + 1);
-      spec.newService.frequency += 1;
+      record.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
+      record.newService.identA = static_cast<uint16_t>(record.oldService.identA % satellite_tp_count(shape, sat) + 1);
+      record.newService.frequency += 1;
       break;
     case RecordKind::frequencyNew:
-      spec.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
-      spec.newService.identA = static_cast<uint16_t>(4000 + serial);
-      spec.newService.frequency = 12600 + serial;
+      record.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
+      record.newService.identA = static_cast<uint16_t>(4000 + serial);
+      record.newService.frequency = 12600 + serial;
       break;
     case RecordKind::newService:
-      spec.oldService.serviceId = spec.newService.serviceId = static_cast<uint16_t>(40000 + serial);
-      spec.newService.pmtPid = static_cast<uint16_t>(spec.oldService.pmtPid + 1);
-      spec.newService.name = "Neu " + std::to_string(serial);
+      record.oldService.serviceId = record.newService.serviceId = static_cast<uint16_t>(40000 + serial);
+      record.newService.pmtPid = static_cast<uint16_t>(record.oldService.pmtPid + 1);
+      record.newService.name = "Neu " + std::to_string(serial);
       break;
-    case RecordKind::present: spec.newService = record_service(shape, index + 1); break;
+    case RecordKind::present: record.newService = record_service(shape, index + 1); break;
     case RecordKind::unknownSatellite:
-      spec.position = 3333;
-      spec.satelliteName = "Nowhere";
-      spec.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
+      record.position = 3333;
+      record.satelliteName = "Nowhere";
+      record.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
       break;
   }
-  return spec;
+  return record;
 }
 
 }  // namespace
