@@ -1,6 +1,6 @@
 #include "operations.h"
 
-#include "proposed_tuner_check.h"
+#include "support/proposed_tuner_check.h"
 
 #include <string.h>
 

@@ -1,5 +1,5 @@
-#ifndef LISTWARDEN_BENCH_PROPOSED_TUNER_CHECK_H
-#define LISTWARDEN_BENCH_PROPOSED_TUNER_CHECK_H
+#ifndef LISTWARDEN_TESTS_SUPPORT_PROPOSED_TUNER_CHECK_H
+#define LISTWARDEN_TESTS_SUPPORT_PROPOSED_TUNER_CHECK_H
 
 // A form of the tuner-list check and match that reads only each service's satellite and tuner
 // bits, and each satellite once: measured here beside the plug-in's own form, as a proposal for it.

@@ -1,4 +1,4 @@
-#include "proposed_tuner_check.h"
+#include "support/proposed_tuner_check.h"
 
 #include <string.h>
 
