@@ -49,24 +49,24 @@ class Apply : public ::testing::Test {
 };
 
 RecordSpec change_of(unsigned i, unsigned newPmt, uint16_t identA, uint16_t identB, uint32_t frequency) {
-  RecordSpec spec;
-  spec.oldService = record_of(i);
-  spec.newService = record_of(i);
-  spec.newService.pmtPid = static_cast<uint16_t>(newPmt);
-  spec.newService.name = "Renamed";
-  spec.newService.identA = identA;
-  spec.newService.identB = identB;
-  spec.newService.frequency = frequency;
-  return spec;
+  RecordSpec draft;
+  draft.oldService = record_of(i);
+  draft.newService = record_of(i);
+  draft.newService.pmtPid = static_cast<uint16_t>(newPmt);
+  draft.newService.name = "Renamed";
+  draft.newService.identA = identA;
+  draft.newService.identB = identB;
+  draft.newService.frequency = frequency;
+  return draft;
 }
 
 RecordSpec new_service(unsigned i, uint32_t type = 0) {
-  RecordSpec spec;
-  spec.type = type;
-  spec.oldService = record_of(i, "Gone ");
-  spec.newService = record_of(i, "New ");
-  spec.newService.identA = 2;  // the existing transponder 2/1
-  return spec;
+  RecordSpec draft;
+  draft.type = type;
+  draft.oldService = record_of(i, "Gone ");
+  draft.newService = record_of(i, "New ");
+  draft.newService.identA = 2;  // the existing transponder 2/1
+  return draft;
 }
 
 struct DecisionRow {
@@ -79,10 +79,10 @@ class Decision : public Apply, public ::testing::WithParamInterface<DecisionRow>
 
 TEST_P(Decision, FollowsTheKeysPresent) {
   const DecisionRow& row = GetParam();
-  RecordSpec spec;
-  spec.oldService = record_of(row.oldPresent ? 3 : 70);
-  spec.newService = record_of(row.newPresent ? 4 : 71);
-  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {spec}));
+  RecordSpec draft;
+  draft.oldService = record_of(row.oldPresent ? 3 : 70);
+  draft.newService = record_of(row.newPresent ? 4 : 71);
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {draft}));
   step();
   EXPECT_EQ(action, row.action);
   EXPECT_EQ(infoisActive, row.action == 3 ? 0 : 1);
@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, Decision,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Apply, UnknownSatelliteIsSkippedAfterComparingEachKnownOne) {
-  RecordSpec spec = new_service(70);
-  spec.position = 282;
-  spec.satelliteName = "Astra 28.2E";
-  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {spec}));
+  RecordSpec draft = new_service(70);
+  draft.position = 282;
+  draft.satelliteName = "Astra 28.2E";
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {draft}));
   step();
   EXPECT_EQ(action, 3);
   EXPECT_THAT(box_.log(), HasSubstr("Compare: Astra 28.2E (282) with Astra 19.2E (192)\r\n"));

@@ -21,11 +21,11 @@ class LearnPages : public ::testing::Test, public listwarden::testing::LearnRece
   void SetUp() override { ASSERT_NO_FATAL_FAILURE(boot("http://127.0.0.1:9")); }
   // Two new-service records waiting in Import, none read yet.
   void records_waiting() {
-    RecordSpec spec;
-    spec.oldService = record_of(71, "Gone ");
-    spec.newService = record_of(72, "New ");
-    box().write(box().program("Import/1.dat"), record_bytes(spec));
-    box().write(box().program("Import/2.dat"), record_bytes(spec));
+    RecordSpec draft;
+    draft.oldService = record_of(71, "Gone ");
+    draft.newService = record_of(72, "New ");
+    box().write(box().program("Import/1.dat"), record_bytes(draft));
+    box().write(box().program("Import/2.dat"), record_bytes(draft));
     last = 0;
     newlast = 2;
   }

@@ -53,16 +53,16 @@ inline void fill_service(const RecordService& from, ServiceRecord& svc, Transpon
 }
 
 // The 400 bytes of an update record file (the test host is little-endian, like the receiver).
-inline std::string record_bytes(const RecordSpec& spec) {
+inline std::string record_bytes(const RecordSpec& draft) {
   SatelliteRecord sat{};
-  sat.position = spec.position;
-  std::snprintf(sat.name, sizeof sat.name, "%s", spec.satelliteName.c_str());
+  sat.position = draft.position;
+  std::snprintf(sat.name, sizeof sat.name, "%s", draft.satelliteName.c_str());
   ServiceRecord oldSvc, newSvc;
   TransponderRecord oldTp, newTp;
-  fill_service(spec.oldService, oldSvc, oldTp);
-  fill_service(spec.newService, newSvc, newTp);
+  fill_service(draft.oldService, oldSvc, oldTp);
+  fill_service(draft.newService, newSvc, newTp);
   std::string bytes(UPDATE_RECORD_SIZE, '\0');
-  std::memcpy(&bytes[UR_TYPE_OFFSET], &spec.type, 4);
+  std::memcpy(&bytes[UR_TYPE_OFFSET], &draft.type, 4);
   std::memcpy(&bytes[UR_SATELLITE_OFFSET], &sat, sizeof sat);
   std::memcpy(&bytes[UR_OLD_SERVICE_OFFSET], &oldSvc, sizeof oldSvc);
   std::memcpy(&bytes[UR_OLD_TRANSPONDER_OFFSET], &oldTp, sizeof oldTp);
@@ -73,10 +73,10 @@ inline std::string record_bytes(const RecordSpec& spec) {
 
 // A record numbered n that no receiver has: a new service with keys derived from n.
 inline std::string numbered_record(int n) {
-  RecordSpec spec;
-  spec.oldService = {static_cast<uint16_t>(n), 100, 101, "Old " + std::to_string(n), 0, 11000000, 27500, 1, 1};
-  spec.newService = {static_cast<uint16_t>(n), 200, 201, "New " + std::to_string(n), 0, 12000000, 27500, 1, 2};
-  return record_bytes(spec);
+  RecordSpec draft;
+  draft.oldService = {static_cast<uint16_t>(n), 100, 101, "Old " + std::to_string(n), 0, 11000000, 27500, 1, 1};
+  draft.newService = {static_cast<uint16_t>(n), 200, 201, "New " + std::to_string(n), 0, 12000000, 27500, 1, 2};
+  return record_bytes(draft);
 }
 
 struct TarEntry {
