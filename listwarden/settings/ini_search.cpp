@@ -53,10 +53,13 @@ void INIFindStartEnd(const char* keyText, char** start, char** end, dword maximu
   *start = match;
   char* cr = strchr(match, '\r');
   char* lf = strchr(match, '\n');
-  if (cr != NULL && lf != NULL && lf != cr + 1) {
-    *end = lf - 1; /* mixed line breaks: the entry ends at the LF, whatever its length */
+  if (cr != NULL && lf != NULL && lf < cr) {
+    *end = lf - 1; /* an LF line before a CR: the entry ends at the LF, whatever its length */
     return;
   }
+  /* A CR ends the entry also when its LF is missing: in a file of CR lines, an entry the store
+     appended (ended by CR LF) must not make the lines before it one long entry, which would read
+     as a wrong value and be replaced whole by the next save. */
   if (cr != NULL)
     *end = cr - 1;
   else if (lf != NULL)

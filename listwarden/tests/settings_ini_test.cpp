@@ -58,6 +58,10 @@ TEST_F(IniStore, GetIntReadsClampsAndFallsBack) {
       {"Other=1\r\n", "Last", 9, 0, 1000, 9},
       {"Last=5", "Last", 9, 0, 1000, 5},                      // no line break at the end
       {"Last=5\nMode=1\n", "Mode", 9, 0, 1000, 1},             // LF alone
+      {"Last=5\nMode=1\r\n", "Last", 9, 0, 1000, 5},           // an LF line before a CR LF one
+      // CR lines followed by a CR LF line (an entry the store appended): each CR ends its entry.
+      {"Mode=1\rLast=40\rDBVer=94\rMagic=12\r\n", "Last", 9, 0, 1000, 40},
+      {"Mode=1\rLast=40\rDBVer=94\rMagic=12\r\n", "DBVer", 9, 0, 1000, 94},
       // 12 digits: 11 are examined, the run converts to 4294967295, which is -1, clamped to 0.
       {"Magic=123456789012\r\n", "Magic", 7, 0, 999999999, 0},
       {"Magic=123456789012\r\n", "Magic", 7, -5, 999999999, -1},
@@ -90,6 +94,7 @@ TEST_F(IniStore, SetStringReplacesInPlaceOrAppends) {
       {"", "Last", "3", "\r\nLast=3\r\n"},                              // empty file reads as CR LF
       {"#Last=1\r\n", "Last", "3", "#Last=1\r\nLast=3\r\n"},
       {"Last=1\nMode=0\n", "Last", "22", "Last=22\nMode=0\n"},
+      {"Last=1\rDBVer=94\rMagic=12\r\n", "Last", "2", "Last=2\rDBVer=94\rMagic=12\r\n"},  // later lines kept
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

@@ -43,6 +43,8 @@ TEST_F(ProgramSettings, LoadClampsAndWritesBackAtOnce) {
       {"Last=3\r\nDBVer=94\r\n", 0, 3, 94, "Last=3\r\nDBVer=94\r\nMode=0\r\n"},
       {"Magic=12\r\nLast=3\r\n", 0, 3, 0, "Magic=12\r\nLast=3\r\nMode=0\r\nDBVer=0\r\n"},
       {"Magic=0\r\nExtra=x\r\n", 0, 0, 0, "Magic=0\r\nExtra=x\r\nMode=0\r\nLast=0\r\nDBVer=0\r\n"},
+      // CR lines with the CR LF line an earlier save appended: every value is read and kept.
+      {"Mode=1\rLast=40\rDBVer=94\rMagic=12\r\n", 1, 40, 94, "Mode=1\rLast=40\rDBVer=94\rMagic=12\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
