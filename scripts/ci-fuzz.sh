@@ -13,9 +13,16 @@ build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-25}
 fuzzers=(update_record ini_store firmware_info font channel_tables archive_listing archive_import upload_form)
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DLISTWARDEN_FUZZ=ON -DLISTWARDEN_TESTS=OFF >/dev/null || exit 1
-cmake --build "$build" --target fuzzers -j "${FUZZ_JOBS:-2}" || exit 1
+start=$SECONDS
+mkdir -p "$build"
+if ! { CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+         -DLISTWARDEN_FUZZ=ON -DLISTWARDEN_TESTS=OFF &&
+       cmake --build "$build" --target fuzzers -j "${FUZZ_JOBS:-2}"; } >"$build/build.log" 2>&1; then
+  grep -E -m20 'error|Error' "$build/build.log" || tail -20 "$build/build.log"
+  echo "fuzzers: build failed (log: $build/build.log)"
+  exit 1
+fi
+echo "fuzzers built in $((SECONDS - start)) s"
 
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
