@@ -7,7 +7,12 @@
 #include "core/entry.h"
 #include "core/key_step.h"
 #include "display/dialog_window.h"
+#include "channeltables/service_table.h"
+#include "channeltables/transponder_tables.h"
+#include "core/log.h"
 #include "update/apply.h"
+#include "update/tuner_check.h"
+#include "update/update_record.h"
 #include "update_test_image.h"
 #include "update_test_receiver.h"
 
@@ -73,6 +78,63 @@ TEST(TunerCheck, MismatchIsReportedAndMatchedOnRequest) {
   EXPECT_THAT(box.log(), Not(HasSubstr("Copy Radio-Channel 1 ")));
   EXPECT_EQ(rcvemu::firmware::dump_image(), expected);
   EXPECT_EQ(dialogisActive, -1);
+}
+
+// The check reads each service's satellite and tuner bits only; what it logs, gives and lists is
+// what a full read of every service and its satellite gives, written out here as the reference.
+int FullReadCheck() {
+  int matching = 1;
+  for (int type = 0; type <= 1; ++type) {
+    const int count = FlashServiceGetTotal(type);
+    WriteLogF(type == 0 ? "Checking channel list for %d TV-Channels" : "Checking channel list for %d Radio-Channels", count);
+    for (int i = 0; i < count; ++i) {
+      FlashServiceGetInfo(type, i, &tmpserviceInfo);
+      FlashSatTablesGetInfo(tmpserviceInfo.satIndex, &satTable);
+      AddtoSatList(satTable.name, satTable.position);
+      if (tmpserviceInfo.tuners == 3) continue;
+      WriteLogF("Channel list of Tuner 1 does not match channel list on Tuner 2 for channel %d (only on Tuner %d)", i + 1,
+                (int)tmpserviceInfo.tuners);
+      matching = 0;
+    }
+  }
+  if (matching) WriteLog("Channel lists of Tuner 1 and Tuner 2 are matching");
+  return matching;
+}
+
+TEST(TunerCheck, GivesWhatAFullReadOfEveryServiceGives) {
+  UpdateReceiver box("http://127.0.0.1:9");
+  json image = three_satellite_image();
+  for (unsigned i = 0; i < 60; ++i) {
+    image["tvServices"].push_back(image_service(10 + i, "TV ", i % 3, 0));
+    image["tvServices"].back()["tuners"] = i % 17 == 5 ? 1 : 3;
+  }
+  image["radioServices"][1]["tuners"] = 2;
+  ASSERT_TRUE(box.load(image)) << box.problem();
+  ASSERT_TRUE(box.start()) << box.problem();
+  struct Outcome {
+    int result;
+    std::string log;
+    std::vector<std::pair<std::string, unsigned>> known;
+    std::string lastService, lastSatellite;
+  };
+  auto outcome = [&](int (*check)()) {
+    totalsats = 0;
+    const std::size_t from = box.log().size();
+    Outcome o{check(), "", {}, "", ""};
+    o.log = box.log().substr(from);
+    for (int32_t i = 0; i < totalsats; ++i) o.known.emplace_back(satellite[i].name, satellite[i].position);
+    o.lastService = tmpserviceInfo.name;
+    o.lastSatellite = satTable.name;
+    return o;
+  };
+  const Outcome checked = outcome(&VerifyChannelList);
+  const Outcome reference = outcome(&FullReadCheck);
+  EXPECT_EQ(checked.result, 0);
+  EXPECT_EQ(checked.result, reference.result);
+  EXPECT_EQ(checked.log, reference.log);
+  EXPECT_EQ(checked.known, reference.known);
+  EXPECT_EQ(checked.lastService, reference.lastService);
+  EXPECT_EQ(checked.lastSatellite, reference.lastSatellite);
 }
 
 }  // namespace

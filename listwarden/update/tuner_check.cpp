@@ -8,9 +8,14 @@
 #include "update/apply.h"
 #include "update/update_record.h"
 
-int AddtoSatList(const char* name, word position) {
+static int PositionKnown(word position) {
   for (int32_t i = 0; i < totalsats; ++i)
-    if (satellite[i].position == position) return 0;
+    if (satellite[i].position == position) return 1;
+  return 0;
+}
+
+int AddtoSatList(const char* name, word position) {
+  if (PositionKnown(position)) return 0;
   if (totalsats >= KNOWN_SATELLITES) {
     WriteLogF("Satellite list full, %.15s (%u) not added", name, (unsigned)position);
     return 0;
@@ -24,21 +29,46 @@ int AddtoSatList(const char* name, word position) {
   return 1;
 }
 
-/* Reads every service of one type, adds its satellite to the known list; 1 when all have both tuners. */
+/* Offers a service's satellite to the known list. Once its position is in the list, offering it
+   again changes nothing, so each satellite is read once; one the full list refused is offered by
+   every service again, as reading each service's satellite would. */
+static void OfferSatellite(byte sat, byte* offered) {
+  if (offered[sat]) return;
+  const int read = FlashSatTablesGetInfo(sat, &satTable);
+  AddtoSatList(satTable.name, satTable.position);
+  offered[sat] = (byte)(read && PositionKnown(satTable.position));
+}
+
+/* The satellite number and tuner bits of service i; after a failed read, those of the last
+   service read, as a full read into tmpserviceInfo would leave them. */
+static void ReadTuning(int type, int i, byte* sat, byte* tuners) {
+  if (FlashServiceGetTuning(type, i, sat, tuners)) return;
+  *sat = tmpserviceInfo.satIndex;
+  *tuners = (byte)tmpserviceInfo.tuners;
+}
+
+/* Checks every service of one type, offering its satellite to the known list; 1 when all have
+   both tuners. Only the tuner and satellite bits are read: a start-up with thousands of services
+   stays short. */
 static int VerifyServices(int type) {
   const int count = FlashServiceGetTotal(type);
   WriteLogF(type == 0 ? "Checking channel list for %d TV-Channels" : "Checking channel list for %d Radio-Channels", count);
+  byte offered[256];
+  memset(offered, 0, sizeof offered);
   int matching = 1;
   for (int i = 0; i < count; ++i) {
-    FlashServiceGetInfo(type, i, &tmpserviceInfo);
-    FlashSatTablesGetInfo(tmpserviceInfo.satIndex, &satTable);
-    AddtoSatList(satTable.name, satTable.position);
-    if (tmpserviceInfo.tuners != 3) {
+    byte sat = 0, tuners = 0;
+    ReadTuning(type, i, &sat, &tuners);
+    OfferSatellite(sat, offered);
+    if (tuners != 3) {
       WriteLogF("Channel list of Tuner 1 does not match channel list on Tuner 2 for channel %d (only on Tuner %d)", i + 1,
-                (int)tmpserviceInfo.tuners);
+                (int)tuners);
       matching = 0;
     }
   }
+  /* The scratch records end as a walk over every service leaves them. */
+  if (count > 0 && FlashServiceGetInfo(type, count - 1, &tmpserviceInfo))
+    FlashSatTablesGetInfo(tmpserviceInfo.satIndex, &satTable);
   return matching;
 }
 
@@ -55,7 +85,9 @@ void ModifyChannellist(void) {
   for (int type = 0; type <= 1; ++type) {
     const int count = FlashServiceGetTotal(type);
     for (int i = 0; i < count; ++i) {
-      if (!FlashServiceGetInfo(type, i, &tmpserviceInfo) || tmpserviceInfo.tuners == 3) continue;
+      byte sat = 0, tuners = 0;
+      if (!FlashServiceGetTuning(type, i, &sat, &tuners) || tuners == 3) continue;
+      if (!FlashServiceGetInfo(type, i, &tmpserviceInfo)) continue;
       WriteLogF(type == 0 ? "Copy TV-Channel %d to both Tuners" : "Copy Radio-Channel %d to both Tuners", i + 1);
       tmpserviceInfo.tuners = 3;
       FlashServiceSetInfo(type, i, &tmpserviceInfo);
