@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/entry.h"
 #include "core/key_step.h"
 #include "core/program_settings.h"
@@ -78,6 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, DialogAnswers,
                                            DialogAnswer{DIALOG_RESTART, KEY_EXIT, true, false},
                                            DialogAnswer{DIALOG_RESTART, KEY_OK, false, true}));
 
+// Events the plug-in raises, recorded before the receiver delivers them.
+std::vector<dword> g_raised;
+decltype(RCV_GenerateEvent) g_realGenerate = nullptr;
+int RecordingGenerate(word event, dword param1, dword param2) {
+  g_raised.insert(g_raised.end(), {event, param1, param2});
+  return g_realGenerate(event, param1, param2);
+}
+
+// Both hidden keys leave the menu by raising Exit.
 TEST(KeyMenu, ResetKeyClearsTheProgressWhateverTheCode) {
   PluginDisk disk;
   disk.settings = "Mode=0\r\nLast=40\r\nDBVer=94\r\n";
@@ -86,9 +97,27 @@ TEST(KeyMenu, ResetKeyClearsTheProgressWhateverTheCode) {
   box.receiver().set_state(1, 32);
   magic = 0;
   last = 40;
+  g_realGenerate = RCV_GenerateEvent;
+  RCV_GenerateEvent = RecordingGenerate;
   EXPECT_EQ(box.press(KEY_RESET_PROGRESS), kConsumed);
+  RCV_GenerateEvent = g_realGenerate;
   EXPECT_EQ(last, 0);
   EXPECT_NE(box.read("ProgramFiles/Settings/Listwarden/Listwarden.ini").find("Last=0"), std::string::npos);
+  EXPECT_EQ(g_raised, (std::vector<dword>{RCV_EVT_KEY, KEY_EXIT, KEY_EXIT}));
+}
+
+TEST(KeyMenu, LearnKeyWithTheCodeArmsTheLearnMode) {
+  PluginReceiver box;
+  ASSERT_TRUE(box.start()) << box.problem();
+  box.receiver().set_state(1, 32);
+  magic = learnModeCode;
+  g_realGenerate = RCV_GenerateEvent;
+  RCV_GenerateEvent = RecordingGenerate;
+  const dword before = box.receiver().tick();
+  EXPECT_EQ(box.press(KEY_LEARN_MODE), kConsumed);
+  RCV_GenerateEvent = g_realGenerate;
+  EXPECT_EQ(learntick, before + 20);
+  EXPECT_EQ(g_raised, (std::vector<dword>{RCV_EVT_KEY, KEY_EXIT, KEY_EXIT}));
 }
 
 // Outside the normal picture any key drops the info window and goes to the receiver.
