@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channeltables/capacities.h"
+#include "channeltables/transponder_block.h"
 #include "channeltables/transponder_tables.h"
 #include "channeltables_test_fixture.h"
 #include "firmware/blocks.h"
@@ -279,6 +280,24 @@ TEST_P(SingleSatelliteTable, HoldsEveryTransponderAsSatelliteZero) {
   EXPECT_EQ(5, t.identA);
   EXPECT_EQ(12188u, t.frequency);
   EXPECT_EQ(2, FlashTransponderFindIndex2(0, 6, 5, 0));
+}
+
+TEST_P(SingleSatelliteTable, RefusesTheTransponderAfter1024) {
+  const SingleSatelliteFamily& f = GetParam();
+  json tps = json::array();
+  for (unsigned t = 0; t < TP_PER_SATELLITE_LIMIT; ++t) {
+    json tp = {{"frequency", 474 + t}, {"identA", t}, {"identB", 1}};
+    if (std::string(f.family) == "cable") tp["symbolRate"] = 6900;
+    tps.push_back(tp);
+  }
+  json satellite = {{"transponders", tps}};
+  if (std::string(f.family) == "terrestrial") satellite["name"] = "DVB-T";
+  TablesReceiver rcv;
+  ASSERT_TRUE(rcv.boot({{"model", f.model}, {"family", f.family}, {"satellites", {satellite}}}));
+  const TablesSnapshot before;
+  TransponderRecord r = NewTransponder(0, 5000);
+  EXPECT_EQ(-1, FlashTransponderTablesAdd(0, &r));
+  EXPECT_TRUE(before == TablesSnapshot());
 }
 
 INSTANTIATE_TEST_SUITE_P(TerrestrialAndCable, SingleSatelliteTable,
