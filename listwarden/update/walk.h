@@ -8,7 +8,9 @@
 /* action: 0 none under way, 1 frequency change asked, 2 insert asked, 4 replace asked, 3 done. */
 extern int32_t action;
 extern int32_t channel;
-extern dword shutdown;
+/* Linked under its own symbol name, so that it can never stand in for the C library's shutdown()
+   in a program that links the plug-in's code. */
+extern dword shutdown __asm__("listwarden_shutdown_flag");
 
 /* The update step of every idle event: read the next record and decide it, or complete one. */
 void UpdateStep(void);
