@@ -2,6 +2,7 @@
 
 #include "channeltables/capacities.h"
 #include "channeltables/field_table.h"
+#include "channeltables/service_slots.h"
 #include "channeltables/service_table.h"
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"
@@ -37,6 +38,19 @@ static constexpr FieldSpec kServiceFields[] = {
     {29, 1, 0, 8, SV_BYTE(opaque104, 5), 0},
     {30, 2, 0, 16, SV(opaque36), 0},
 };
+
+/* The rows FlashServiceGetTuning reads. */
+enum { SVC_ROW_SAT_INDEX = 0, SVC_ROW_TUNERS = 3 };
+static_assert(kServiceFields[SVC_ROW_SAT_INDEX].recOffset == offsetof(ServiceRecord, satIndex), "satIndex row");
+static_assert(kServiceFields[SVC_ROW_TUNERS].recOffset == offsetof(ServiceRecord, tuners), "tuners row");
+
+int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners) {
+  const byte* slot = ServiceSlot(type, index);
+  if (!slot || !satIndex || !tuners) return 0;
+  *satIndex = (byte)FieldGet(&kServiceFields[SVC_ROW_SAT_INDEX], slot);
+  *tuners = (byte)FieldGet(&kServiceFields[SVC_ROW_TUNERS], slot);
+  return 1;
+}
 
 static void ServiceTextsDecode(const byte* firmwareRecord, ServiceRecord* record) {
   const byte* pool = FIS_vFlashBlockServiceName();

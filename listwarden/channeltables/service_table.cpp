@@ -24,16 +24,6 @@ int FlashServiceSetInfo(int type, int index, const ServiceRecord* record) {
   return FlashServiceEncode(slot, record);
 }
 
-/* Every family keeps both in the record's first word: satIndex in bits 0-7, tuners in bits 26-27. */
-int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners) {
-  const byte* slot = ServiceSlot(type, index);
-  if (!slot || !satIndex || !tuners) return 0;
-  const uint32_t first = LeRead(slot, 4);
-  *satIndex = (byte)(first & 0xFF);
-  *tuners = (byte)((first >> 26) & 3);
-  return 1;
-}
-
 /* Compares the keys straight from the firmware records and decodes only the match. */
 int FlashServiceFind(int type, word serviceId, word pmtPid, word pcrPid, ServiceRecord* record) {
   const byte* first = ServiceSlot(type, 0);
