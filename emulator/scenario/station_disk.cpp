@@ -75,7 +75,9 @@ std::string prepare_disk(const fs::path& disk, const DiskSetup& setup, const Env
 std::string write_settings(const fs::path& disk, const std::map<std::string, std::string>& values) {
   if (values.empty()) return {};
   auto lines = settings_lines(read_file(settings_file(disk)));
-  for (const auto& [key, value] : values) {
+  for (const auto& entry : values) {
+    const std::string& key = entry.first;
+    const std::string& value = entry.second;
     std::erase_if(lines, [&](const auto& line) { return line.first == key && value.empty(); });
     bool replaced = false;
     for (auto& line : lines)
