@@ -1,7 +1,5 @@
 #include "operations.h"
 
-#include "support/proposed_tuner_check.h"
-
 #include <string.h>
 
 #include "channeltables/capacities.h"
@@ -92,9 +90,7 @@ void run_ten_up(BenchBox&) { BenchBox::key(KEY_TEN_UP); }
 void run_ten_down(BenchBox&) { BenchBox::key(KEY_TEN_DOWN); }
 void run_mode(BenchBox&) { BenchBox::key(KEY_MODE); }
 void run_verify(BenchBox&) { VerifyChannelList(); }
-void run_verify_proposed(BenchBox&) { ProposedVerifyChannelList(); }
 void run_match_lists(BenchBox&) { ModifyChannellist(); }
-void run_match_lists_proposed(BenchBox&) { ProposedModifyChannellist(); }
 void run_dialog(BenchBox&) { DisplayDialogWindow(DIALOG_RESTART); }
 
 int middle(BenchBox& box) { return static_cast<int>(box.shape().tvServices / 2); }
@@ -154,10 +150,7 @@ const Operation kOperations[] = {
     {"key_mode", "mode key (insert / replace)", false, true, new_service_asked, run_mode},
     {"verify", "VerifyChannelList, no log", false, false, verify_ready, run_verify},
     {"verify_logged", "VerifyChannelList, with log", true, false, verify_ready, run_verify},
-    {"verify_proposed", "proposed VerifyChannelList, no log", false, false, verify_ready, run_verify_proposed},
     {"match_lists", "ModifyChannellist, 1 in 100 on one tuner", false, false, tuner_question_open, run_match_lists},
-    {"match_lists_proposed", "proposed ModifyChannellist", false, false, tuner_question_open,
-     run_match_lists_proposed},
     {"screen_1", "ShowInfo screen 1", false, true, middle_record_read, run_screen<1>},
     {"screen_2", "ShowInfo screen 2", false, true, middle_record_read, run_screen<2>},
     {"screen_3", "ShowInfo screen 3", false, true, middle_record_read, run_screen<3>},
