@@ -86,8 +86,8 @@ BlockLayout layout_of(Family family) {
   const FamilyCapacity& c = *layout.capacity;
   layout.tv = c.tvServices * kServiceRecordSize;
   layout.radio = c.radioServices * kServiceRecordSize;
-  layout.names = (c.tvServices + c.radioServices) * kPoolBytesPerService;
-  layout.providers = kProviderEntries * kProviderEntrySize;
+  layout.names = FamilyNamePoolBytes(&c);
+  layout.providers = FW_PROVIDER_ENTRIES * kProviderEntrySize;
   layout.favourites = kFavouriteBlockSize;
   layout.satellites = satellite_block_size(family, c);
   layout.transponders = c.transponders * c.transponderRecordSize;

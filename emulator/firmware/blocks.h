@@ -37,7 +37,7 @@ constexpr std::size_t kTerrestrialSatNameOffset = 2;
 // The cable firmware's single entry holds only the transponder count.
 constexpr std::size_t kCableSatSize = 2;
 // Name pool bytes per service slot of both tables; names are shared, so this is ample.
-constexpr std::size_t kPoolBytesPerService = 32;
+constexpr std::size_t kPoolBytesPerService = FW_NAME_POOL_BYTES_PER_SERVICE;
 
 // Sizes of every block for a family (the transponder block without its count word).
 struct BlockLayout {

@@ -16,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "channeltables/capacities.h"
+
 namespace rcvemu::firmware {
 
 // The receiver families, with the firmware's system type as value.
@@ -41,7 +43,7 @@ uint16_t system_id();
 // The longest service name the name pool keeps, in ISO 8859-1 characters.
 constexpr std::size_t kPoolNameChars = 63;
 // Capacities of the firmware's own tables that the shared capacity table does not give.
-constexpr std::size_t kProviderEntries = 1000;
+constexpr std::size_t kProviderEntries = FW_PROVIDER_ENTRIES;
 constexpr std::size_t kTimerCapacity = 50;
 
 }  // namespace rcvemu::firmware

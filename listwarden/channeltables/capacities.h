@@ -15,7 +15,9 @@ enum {
   FW_FAVORITE_ENTRIES = 100,
   FW_TP_RECORD_SIZE_SAT = 16,
   FW_TP_RECORD_SIZE_TER = 16,
-  FW_TP_RECORD_SIZE_CAB = 12
+  FW_TP_RECORD_SIZE_CAB = 12,
+  FW_NAME_POOL_BYTES_PER_SERVICE = 32, /* the name pool holds this much per service slot */
+  FW_PROVIDER_ENTRIES = 1000
 };
 
 struct FamilyCapacity {
@@ -36,6 +38,11 @@ static const FamilyCapacity kFamilyCapacities[] = {
     {6, 12000, 4000, 1, 6000, FW_TP_RECORD_SIZE_TER},
     {7, 12000, 4000, 1, 6000, FW_TP_RECORD_SIZE_CAB},
 };
+
+/* The size of the family's name pool in bytes. */
+static inline uint32_t FamilyNamePoolBytes(const FamilyCapacity* capacity) {
+  return (capacity->tvServices + capacity->radioServices) * FW_NAME_POOL_BYTES_PER_SERVICE;
+}
 
 /* The capacities of the family, or null for an unknown system type. */
 static inline const FamilyCapacity* FamilyCapacityOf(uint32_t systemType) {

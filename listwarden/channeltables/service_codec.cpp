@@ -52,13 +52,36 @@ int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners) {
   return 1;
 }
 
+/* Copies at most maxChars characters of a text that starts at offset within a table of size bytes,
+   never reading past the table's end; an offset outside the table leaves the field empty. */
+static void TableTextCopy(char* field, unsigned maxChars, const byte* table, uint32_t size, uint32_t offset) {
+  if (offset >= size) return;
+  char text[SERVICE_NAME_CHARS + 1];
+  uint32_t available = size - offset;
+  unsigned length = 0;
+  while (length < maxChars && length < available && table[offset + length] != 0) {
+    text[length] = (char)table[offset + length];
+    ++length;
+  }
+  text[length] = 0;
+  TextFieldCopy(field, maxChars, text);
+}
+
+/* The name offset and provider index come from firmware bytes: both are checked against their
+   tables, so a damaged record can never make a read leave the name pool or the provider table. */
 static void ServiceTextsDecode(const byte* firmwareRecord, ServiceRecord* record) {
+  const FamilyCapacity* capacity = FamilyCapacityOf(GetSystemType());
+  if (!capacity) return;
   const byte* pool = FIS_vFlashBlockServiceName();
-  if (pool) TextFieldCopy(record->name, SERVICE_NAME_CHARS, (const char*)pool + LeRead(firmwareRecord + FW_SVC_NAME_OFFSET, 4));
+  if (pool)
+    TableTextCopy(record->name, SERVICE_NAME_CHARS, pool, FamilyNamePoolBytes(capacity),
+                  LeRead(firmwareRecord + FW_SVC_NAME_OFFSET, 4));
   const byte* providers = FIS_vFlashBlockProviderInfo();
   if (providers) {
-    uint32_t index = LeRead(firmwareRecord + FW_SVC_PROVIDER_OFFSET, 2);
-    TextFieldCopy(record->provider, PROVIDER_NAME_CHARS, (const char*)providers + index * FW_PROVIDER_ENTRY_SIZE);
+    const uint32_t index = LeRead(firmwareRecord + FW_SVC_PROVIDER_OFFSET, 2);
+    if (index < FW_PROVIDER_ENTRIES)
+      TableTextCopy(record->provider, PROVIDER_NAME_CHARS, providers + index * FW_PROVIDER_ENTRY_SIZE,
+                    FW_PROVIDER_ENTRY_SIZE, 0);
   }
 }
 

@@ -36,8 +36,7 @@ TEST(FuzzRegression, KeyBeginningWithALineBreakIsAnEmptyEntry) {
 
 // A service record whose name offset (bytes 16-19) or provider index (bytes 20-21) lies outside
 // the name pool or the provider table is read from there: the decoder must stay inside both.
-// Disabled until the channel-table decoder checks them; see docs/robustness.md.
-TEST(FuzzRegression, DISABLED_ServiceNameAndProviderStayInsideTheirTables) {
+TEST(FuzzRegression, ServiceNameAndProviderStayInsideTheirTables) {
   tables_test::TablesReceiver tables;
   ASSERT_TRUE(tables.boot(tables_test::SatelliteImage(nlohmann::json::array({tables_test::Service(1, 101, 201, "One")}))));
   uint8_t* record = _tvSvc;
