@@ -56,35 +56,12 @@ void fill(uint8_t* block, std::size_t capacity, std::string_view bytes) {
   if (block != nullptr) std::memcpy(block, bytes.data(), bytes.size() < capacity ? bytes.size() : capacity);
 }
 
-// The service decoders take a record's name-pool offset (bytes 16-19) and provider index (bytes
-// 20-21) from the firmware without checking them against the pool and the provider table (see
-// docs/robustness.md). They are kept in range here so that the fuzzer reaches everything else.
-constexpr std::size_t kNameOffset = 16, kProviderOffset = 20;
-
-void keep_references_in_range(uint8_t* record) {
-  const auto& layout = rcvemu::firmware::detail::current_layout();
-  uint32_t name = 0;
-  for (int i = 0; i < 4; ++i) name |= static_cast<uint32_t>(record[kNameOffset + i]) << (8 * i);
-  name %= static_cast<uint32_t>(layout.names - 64);
-  for (int i = 0; i < 4; ++i) record[kNameOffset + i] = static_cast<uint8_t>(name >> (8 * i));
-  const uint32_t provider = (record[kProviderOffset] | record[kProviderOffset + 1] << 8) %
-                            rcvemu::firmware::kProviderEntries;
-  record[kProviderOffset] = static_cast<uint8_t>(provider);
-  record[kProviderOffset + 1] = static_cast<uint8_t>(provider >> 8);
-}
-
-void keep_block_references_in_range(uint8_t* block, std::size_t filled) {
-  for (std::size_t at = 0; at < filled; at += FW_SERVICE_RECORD_SIZE)
-    keep_references_in_range(block + at);
-}
-
 // Each decoder gets exactly one record's bytes on the heap, so a read past the record is caught.
 template <typename Record>
 void decode_copy(int (*decode)(const byte*, Record*), std::string_view bytes, std::size_t recordSize) {
   if (bytes.size() < recordSize) return;
   auto* copy = static_cast<byte*>(std::malloc(recordSize));
   std::memcpy(copy, bytes.data(), recordSize);
-  if (recordSize == FW_SERVICE_RECORD_SIZE) keep_references_in_range(copy);
   Record record{};
   decode(copy, &record);
   std::free(copy);
@@ -164,7 +141,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& layout = rcvemu::firmware::detail::current_layout();
   const std::size_t third = input.size() / 3;
   fill(_tvSvc, layout.tv, input.substr(0, third));
-  keep_block_references_in_range(_tvSvc, third < layout.tv ? third : layout.tv);
   fill(_satInfo, layout.satellites, input.substr(third, third));
   fill(_tpInfo, layout.transponders, input.substr(2 * third));
   read_tables(op);
