@@ -25,6 +25,11 @@ set(_mipsel_libdirs "${LISTWARDEN_MIPSEL_SYSROOT}/lib/mipsel-linux-gnu"
 find_program(LISTWARDEN_QEMU_MIPSEL qemu-mipsel REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR "${LISTWARDEN_QEMU_MIPSEL};-L;${LISTWARDEN_MIPSEL_SYSROOT}")
 
+# Tests can tell where qemu-user differs from the receiver's kernel (it runs a vfork as a plain
+# fork, so posix_spawn cannot report a program that failed to start).
+string(APPEND CMAKE_C_FLAGS_INIT " -DLISTWARDEN_UNDER_QEMU=1")
+string(APPEND CMAKE_CXX_FLAGS_INIT " -DLISTWARDEN_UNDER_QEMU=1")
+
 # Headers and libraries of the target only; programs of the build machine.
 set(CMAKE_FIND_ROOT_PATH "${LISTWARDEN_MIPSEL_SYSROOT}")
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
