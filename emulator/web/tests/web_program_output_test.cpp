@@ -17,6 +17,10 @@ TEST(WebProgramOutput, ExitStatusAndMissingPrograms) {
   EXPECT_EQ(program_output({"/bin/sh", "-c", "echo out; echo err >&2; exit 3"}, output), 3);
   EXPECT_EQ(output, "out\nerr\n");
   output.clear();
+#ifdef LISTWARDEN_UNDER_QEMU
+  GTEST_SKIP() << "qemu-user runs posix_spawn's vfork as a plain fork: a program that cannot start "
+                  "shows as exit status 127, not as a failed spawn";
+#endif
   EXPECT_EQ(program_output({"/nonexistent/program"}, output), -1);
   EXPECT_NE(output.find("/nonexistent/program"), std::string::npos);
 }
