@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (as root), or says which line to run.
-# With the argument "mipsel" it also readies the cross build for the receiver's CPU: the mipsel
-# toolchain, qemu-user, and the mipsel architecture in apt, from which that build's libraries come.
+# Optional groups as arguments: "mipsel" readies the cross build for the receiver's CPU (the mipsel
+# toolchain, qemu-user, and the mipsel architecture in apt, from which that build's libraries
+# come); "fuzz" adds clang with its libFuzzer runtime.
 set -euo pipefail
 
 packages=(
@@ -12,10 +13,16 @@ packages=(
   wget busybox
 )
 foreign=()
-if [[ "${1:-}" == mipsel ]]; then
-  packages+=(g++-mipsel-linux-gnu qemu-user)
-  dpkg --print-foreign-architectures | grep -qx mipsel || foreign+=(mipsel)
-fi
+for group in "$@"; do
+  case $group in
+    mipsel)
+      packages+=(g++-mipsel-linux-gnu qemu-user)
+      dpkg --print-foreign-architectures | grep -qx mipsel || foreign+=(mipsel)
+      ;;
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "setup.sh: unknown group '$group' (known: mipsel, fuzz)" >&2; exit 2 ;;
+  esac
+done
 if [[ "${LISTWARDEN_EXTRA_PACKAGES:-}" != "" ]]; then
   read -r -a extra <<<"$LISTWARDEN_EXTRA_PACKAGES"
   packages+=("${extra[@]}")
