@@ -10,6 +10,7 @@ set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build_dir="${BENCH_BUILD:-$source_dir/build-bench}"
 jobs="${BENCH_JOBS:-4}"
+bash "$source_dir/scripts/setup.sh" bench
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLISTWARDEN_BENCH=ON -DLISTWARDEN_TESTS=OFF >/dev/null

@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need (as root), or says which line to run.
 # Optional groups as arguments: "mipsel" readies the cross build for the receiver's CPU (the mipsel
 # toolchain, qemu-user, and the mipsel architecture in apt, from which that build's libraries
-# come); "fuzz" adds clang with its libFuzzer runtime.
+# come); "fuzz" adds clang with its libFuzzer runtime; "browser" adds Chromium and Node.js for the
+# web interface's browser test (Node.js only where no node is on PATH); "bench" adds valgrind.
 set -euo pipefail
 
 packages=(
@@ -20,7 +21,13 @@ for group in "$@"; do
       dpkg --print-foreign-architectures | grep -qx mipsel || foreign+=(mipsel)
       ;;
     fuzz) packages+=(clang libclang-rt-dev) ;;
-    *) echo "setup.sh: unknown group '$group' (known: mipsel, fuzz)" >&2; exit 2 ;;
+    browser)
+      packages+=(chromium)
+      command -v node >/dev/null || packages+=(nodejs)
+      command -v npm >/dev/null || packages+=(npm)
+      ;;
+    bench) packages+=(valgrind) ;;
+    *) echo "setup.sh: unknown group '$group' (known: mipsel, fuzz, browser, bench)" >&2; exit 2 ;;
   esac
 done
 if [[ "${LISTWARDEN_EXTRA_PACKAGES:-}" != "" ]]; then

@@ -5,7 +5,7 @@
 # Arguments are handed to each job's ctest (e.g. -R Settings).
 set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh mipsel fuzz || exit 1
+bash scripts/setup.sh mipsel fuzz browser || exit 1
 
 jobs=(ci-native ci-asan ci-mips)
 [[ -f scripts/ci-fuzz.sh ]] && jobs+=(ci-fuzz)
