@@ -34,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using listwarden::testing::record_bytes;
-using listwarden::testing::record_of;
+using listwarden::testing::three_record_walk;
 using listwarden::testing::RecordSpec;
 using listwarden::testing::small_image;
 
@@ -166,19 +166,10 @@ TEST(FaultPower, NoPointOfASettingsSaveLosesLast) {
 
 // ---- a walk ----
 
-// Record 1 needs no question, record 2 is a frequency change, record 3 a new service.
+// The three-record walk as record files: no question, a frequency change, a new service.
 std::vector<std::string> walk_records() {
-  std::vector<RecordSpec> records(3);
-  records[0].oldService = record_of(70);
-  records[0].newService = record_of(4);
-  records[1].oldService = record_of(3);
-  records[1].newService = record_of(3);
-  records[1].newService.pmtPid = 333;
-  records[1].newService.identA = 2;
-  records[2].oldService = record_of(71, "Gone ");
-  records[2].newService = record_of(72, "New ");
   std::vector<std::string> bytes;
-  for (const RecordSpec& record : records) bytes.push_back(record_bytes(record));
+  for (const RecordSpec& record : three_record_walk()) bytes.push_back(record_bytes(record));
   return bytes;
 }
 

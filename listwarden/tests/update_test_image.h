@@ -35,6 +35,21 @@ inline RecordService record_of(unsigned i, const std::string& prefix = "TV ") {
           prefix + std::to_string(i), 0, 11494, 27500, 1, 1};
 }
 
+// Three records for the small image: record 1 needs no question (its new service exists), record 2
+// moves TV 3 to another transponder, record 3 is a new service.
+inline std::vector<RecordSpec> three_record_walk() {
+  std::vector<RecordSpec> records(3);
+  records[0].oldService = record_of(70);
+  records[0].newService = record_of(4);
+  records[1].oldService = record_of(3);
+  records[1].newService = record_of(3);
+  records[1].newService.pmtPid = 333;
+  records[1].newService.identA = 2;
+  records[2].oldService = record_of(71, "Gone ");
+  records[2].newService = record_of(72, "New ");
+  return records;
+}
+
 // A satellite receiver: Astra 19.2E (position 192, transponders 1/1 and 2/1) and Hotbird 13.0E
 // (position 130, transponder 7/318), tvCount TV services on Astra, three radio services (the last
 // on Hotbird), and with ten or more TV services a favourite group and two timers.

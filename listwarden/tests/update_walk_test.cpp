@@ -18,7 +18,7 @@
 
 using listwarden::testing::json;
 using listwarden::testing::record_bytes;
-using listwarden::testing::record_of;
+using listwarden::testing::three_record_walk;
 using listwarden::testing::RecordSpec;
 using listwarden::testing::small_image;
 using listwarden::testing::ChannelService;
@@ -29,21 +29,6 @@ using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Record 1 needs no question (its new service exists), record 2 moves TV 3 to another
-// transponder, record 3 is a new service.
-std::vector<RecordSpec> three_records() {
-  std::vector<RecordSpec> records(3);
-  records[0].oldService = record_of(70);
-  records[0].newService = record_of(4);
-  records[1].oldService = record_of(3);
-  records[1].newService = record_of(3);
-  records[1].newService.pmtPid = 333;
-  records[1].newService.identA = 2;
-  records[2].oldService = record_of(71, "Gone ");
-  records[2].newService = record_of(72, "New ");
-  return records;
-}
 
 class Walk : public ::testing::Test {
  protected:
@@ -130,7 +115,7 @@ TEST(WalkEmptyList, CursorNeverGoesBelowZero) {
 }
 
 TEST_F(Walk, ThreeRecordsAnsweredEndInTheRestartQuestion) {
-  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  ASSERT_NO_FATAL_FAILURE(boot(three_record_walk()));
   to_question();
   ASSERT_EQ(last, 2);
   ASSERT_EQ(action, 1);
@@ -155,7 +140,7 @@ TEST_F(Walk, ThreeRecordsAnsweredEndInTheRestartQuestion) {
 }
 
 TEST_F(Walk, ThreeRecordsSkippedEndTheProgram) {
-  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  ASSERT_NO_FATAL_FAILURE(boot(three_record_walk()));
   const json before = rcvemu::firmware::dump_image();
   to_question();
   press(KEY_SKIP);
@@ -172,7 +157,7 @@ TEST_F(Walk, ThreeRecordsSkippedEndTheProgram) {
 
 // Cancel hands the record on screen back: the next start offers it again.
 TEST_F(Walk, CancelOnRecordTwoOffersItAgainAtTheNextStart) {
-  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  ASSERT_NO_FATAL_FAILURE(boot(three_record_walk()));
   to_question();
   ASSERT_EQ(last, 2);
   press(KEY_EXIT);
@@ -186,7 +171,7 @@ TEST_F(Walk, CancelOnRecordTwoOffersItAgainAtTheNextStart) {
   // The next start is a receiver process of its own, fed the same records by the channel service:
   // it asks about record 2 first, and OK applies it.
   Scratch scratch;
-  const std::vector<RecordSpec> records = three_records();
+  const std::vector<RecordSpec> records = three_record_walk();
   for (std::size_t i = 0; i < records.size(); ++i) scratch.seed(static_cast<int>(i + 1), record_bytes(records[i]));
   ChannelService service(scratch.path(), scratch.seeds());
   ASSERT_TRUE(service.ok());
@@ -209,7 +194,7 @@ TEST_F(Walk, CancelOnRecordTwoOffersItAgainAtTheNextStart) {
 }
 
 TEST_F(Walk, CancelAfterAConfirmedRecordAsksToRestart) {
-  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  ASSERT_NO_FATAL_FAILURE(boot(three_record_walk()));
   to_question();
   press(KEY_OK);
   to_question();
@@ -223,7 +208,7 @@ TEST_F(Walk, CancelAfterAConfirmedRecordAsksToRestart) {
 // Outside the normal picture a key drops the question: nothing changes and the record is not
 // offered again; the walk goes on with the next record, and after the last one it just stops.
 TEST_F(Walk, KeyInAnotherReceiverStateDropsTheQuestion) {
-  ASSERT_NO_FATAL_FAILURE(boot(three_records()));
+  ASSERT_NO_FATAL_FAILURE(boot(three_record_walk()));
   const json before = rcvemu::firmware::dump_image();
   to_question();
   ASSERT_EQ(last, 2);
