@@ -69,15 +69,11 @@ static char* ReadListing(void) {
   return text;
 }
 
-static void RunCommand(char* command) {
-  system(command);
-}
-
 /* Appends the extraction of one record to the batch, running the batch when it is full. */
 static void QueueExtraction(char* command, int number) {
   size_t used = strlen(command);
   if (used + EXTRACT_STEP_SIZE >= COMMAND_SIZE) {
-    RunCommand(command);
+    system(command);
     used = (size_t)snprintf(command, COMMAND_SIZE, "%s", kShellProgramFolder);
   }
   snprintf(command + used, COMMAND_SIZE - used, "tar xzf channels.tar.gz -O Import/%d.dat > Import/%d.dat; ", number,
@@ -102,18 +98,19 @@ static void ExtractAccepted(char* listing) {
     }
     line = end ? end + 1 : line + length;
   }
-  if (strlen(command) > emptyLength) RunCommand(command);
+  if (strlen(command) > emptyLength) system(command);
 }
 
+/* The shell results are not looked at: a failed step shows as a missing listing or record file. */
 void ImportArchive(void) {
   char command[COMMAND_SIZE];
   snprintf(command, sizeof command, "%star tzvf channels.tar.gz > %s", kShellProgramFolder, kListingName);
-  RunCommand(command);
+  system(command);
   char* listing = ReadListing();
   if (listing) {
     ExtractAccepted(listing);
     RCV_MemFree(listing);
   }
   snprintf(command, sizeof command, "%srm -f channels.tar.gz %s", kShellProgramFolder, kListingName);
-  RunCommand(command);
+  system(command);
 }
