@@ -13,19 +13,42 @@ const char* const kUsage =
     "       channelservice publish --db FILE ID\n"
     "       channelservice reject --db FILE ID\n";
 
+namespace {
+
+// The slot of an option that takes a value; null for any other word.
+std::optional<std::string>* value_option(CommandArgs& args, const std::string& word) {
+  struct Named {
+    const char* name;
+    std::optional<std::string> CommandArgs::*slot;
+  };
+  static constexpr Named kOptions[] = {
+      {"--db", &CommandArgs::db},           {"--listen", &CommandArgs::listen}, {"--seed", &CommandArgs::seed},
+      {"--receiver", &CommandArgs::receiver}, {"--from", &CommandArgs::from},   {"--to", &CommandArgs::to},
+      {"--family", &CommandArgs::family},   {"--positions", &CommandArgs::positions},
+      {"--source", &CommandArgs::source},   {"--kind", &CommandArgs::kind},     {"--proposal", &CommandArgs::proposal},
+      {"--reason", &CommandArgs::reason},
+  };
+  for (const Named& o : kOptions)
+    if (word == o.name) return &(args.*o.slot);
+  return nullptr;
+}
+
+}  // namespace
+
 std::variant<CommandArgs, std::string> parse_command_args(std::span<const std::string> words) {
   if (words.empty()) return std::string("no command given");
   CommandArgs args;
   args.command = words[0];
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
-    std::optional<std::string>* slot = w == "--db" ? &args.db : w == "--listen" ? &args.listen
-                                     : w == "--seed" ? &args.seed : nullptr;
+    std::optional<std::string>* slot = value_option(args, w);
     if (slot) {
       if (i + 1 >= words.size()) return "option " + w + " needs a value";
       *slot = words[++i];
     } else if (w == "--all") {
       args.all = true;
+    } else if (w == "--json") {
+      args.json = true;
     } else if (w.rfind("--", 0) == 0) {
       return "unknown option " + w;
     } else {

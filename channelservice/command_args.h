@@ -12,7 +12,15 @@ namespace channelservice {
 struct CommandArgs {
   std::string command;
   std::optional<std::string> db, listen, seed;
+  std::optional<std::string> receiver;          // a receiver image (preview)
+  std::optional<std::string> from, to;          // the older and the newer channel list (propose)
+  std::optional<std::string> family;            // satellite, terrestrial or cable
+  std::optional<std::string> positions;         // "192,130": orbital positions in tenths of a degree
+  std::optional<std::string> source, kind;      // filters of the submissions listing
+  std::optional<std::string> proposal;          // a proposal's id
+  std::optional<std::string> reason;            // why a record is withdrawn
   bool all = false;
+  bool json = false;
   std::vector<std::string> operands;
 };
 
