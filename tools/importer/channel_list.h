@@ -34,12 +34,46 @@ struct Service {
   bool scrambled = false;
   std::string name;
   std::string provider;
+  std::size_t line = 0;      // where the file lists it
+  bool nameChanged = false;  // the file's name had characters ISO 8859-1 lacks or control codes
+};
+
+enum class LeftOutReason {
+  dataService,      // a data service, which a receiver cannot show
+  unknownPosition,  // on a transponder the list does not have
+  otherDelivery,    // on a transponder of another delivery than the receiver's
+  duplicate,        // the same transponder and service ID as a service that was kept
+};
+
+struct LeftOutService {
+  LeftOutReason reason = LeftOutReason::dataService;
+  std::size_t line = 0;
+  uint16_t serviceId = 0;
+  std::string name;  // ISO 8859-1, as read
+};
+
+// What did not reach the receiver image, counted and (for services) listed. The readers count data
+// services, unknown positions, bad lines and duplicates; build_image adds the services of another
+// delivery and the names it had to change.
+struct LeftOut {
+  std::size_t dataServices = 0;
+  std::size_t unknownPosition = 0;
+  std::size_t otherDelivery = 0;
+  std::size_t badLines = 0;
+  std::size_t duplicates = 0;
+  std::size_t renamedNames = 0;  // empty names given "SID n", names with characters replaced or dropped
+  std::size_t cutNames = 0;      // names over the firmware's 63 characters
+  std::vector<LeftOutService> services;
 };
 
 struct ChannelList {
   std::vector<Transponder> transponders;
   std::vector<Service> services;
   std::vector<std::string> notes;  // lines that could not be read, names that were changed, ...
+  LeftOut leftOut;
+  // Empty when the file could be read; else "LINE: why" (a file that is not of the format, an
+  // unknown version, missing sections, a file cut short, no services at all).
+  std::string error;
 };
 
 // The key by which two entries are the same transponder: delivery, position, identifiers,
@@ -48,9 +82,24 @@ bool same_transponder(const Transponder& a, const Transponder& b);
 
 // Adds the transponder unless the list has it already; gives its index.
 std::size_t add_transponder(ChannelList& list, const Transponder& transponder);
-// Adds the service unless one with the same transponder and service ID is there (the first one
-// counts); false for a duplicate.
-bool add_service(ChannelList& list, Service service);
+
+// Which of two services with the same transponder and service ID was kept.
+enum class Duplicate { none, firstKept, laterKept };
+
+// Adds the service unless one with the same transponder and service ID is there. Of two such, one
+// with cached PIDs (PMT or PCR) wins over one without, whatever their order; between equals the
+// first counts. The winner takes the first one's place in the list; the loser is counted and
+// listed as a left-out duplicate.
+Duplicate add_service(ChannelList& list, Service service);
+// "service SID listed twice; ..." saying which one counts.
+std::string duplicate_note(const std::string& serviceId, Duplicate kept);
+
+// Counts and lists a service that does not go into the image.
+void leave_out(ChannelList& list, LeftOutReason reason, const Service& service);
+
+// One line: "left out: data services 265, unknown positions 0, other delivery 201, bad lines 1,
+// duplicates 276; names renamed 109, cut 2".
+std::string left_out_summary(const LeftOut& leftOut);
 
 }  // namespace importer
 

@@ -3,7 +3,9 @@
 //            --model SYSTEM_ID [--extras FILE.json] --out IMAGE.json
 //   importer --vdr channels.conf ... (the same options)
 // The image is loaded into the emulated firmware and dumped from it, so what is written is the
-// canonical form and is known to fit the family's capacities.
+// canonical form and is known to fit the family's capacities. Standard error gets the notes and one
+// line that counts what was left out; a list that cannot be read, or that gives the receiver no
+// service, is an error (exit 1) naming the file and line.
 
 #include <fstream>
 #include <iostream>
@@ -44,11 +46,18 @@ std::optional<importer::Delivery> delivery_of(const std::string& family) {
   return *parsed == rcvemu::firmware::Family::cable ? importer::Delivery::cable : importer::Delivery::satellite;
 }
 
+const std::string& list_path(const Options& options) { return options.at(options.contains("lamedb") ? "lamedb" : "vdr"); }
+
 bool read_list(const Options& options, importer::ChannelList& list, importer::ImageOptions& image) {
   const bool lamedb = options.contains("lamedb");
-  std::ifstream in(options.at(lamedb ? "lamedb" : "vdr"), std::ios::binary);
-  if (!in) return std::cerr << "importer: cannot open " << options.at(lamedb ? "lamedb" : "vdr") << "\n", false;
+  const std::string& path = list_path(options);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::cerr << "importer: cannot open " << path << "\n", false;
   list = lamedb ? importer::read_lamedb(in) : importer::read_vdr_channels(in);
+  if (!list.error.empty()) {
+    for (const std::string& note : list.notes) std::cerr << note << "\n";
+    return std::cerr << "importer: " << path << ":" << list.error << "\n", false;
+  }
   if (options.contains("satellites")) {
     std::ifstream xml(options.at("satellites"), std::ios::binary);
     if (!xml) return std::cerr << "importer: cannot open " << options.at("satellites") << "\n", false;
@@ -97,6 +106,12 @@ int main(int argc, char** argv) {
   if (!read_list(*options, list, imageOptions)) return 1;
   nlohmann::json image = importer::build_image(list, imageOptions);
   for (const std::string& note : list.notes) std::cerr << note << "\n";
+  std::cerr << "importer: " << importer::left_out_summary(list.leftOut) << "\n";
+  if (image["tvServices"].empty() && image["radioServices"].empty()) {
+    std::cerr << "importer: " << list_path(*options) << ": no services for a "
+              << options->at("family") << " receiver\n";
+    return 1;
+  }
   if (!add_extras(*options, image)) return 1;
   return write_image(image, options->at("out")) ? 0 : 1;
 }

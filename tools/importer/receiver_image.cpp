@@ -60,12 +60,16 @@ nlohmann::json satellite_json(Delivery delivery, uint32_t position, const ImageO
 }
 
 std::string service_name(Service& s, ChannelList& list) {
+  if (s.nameChanged || s.name.empty()) ++list.leftOut.renamedNames;
   if (s.name.empty()) {
     list.notes.push_back("service " + std::to_string(s.serviceId) + " has no name; named \"SID " +
                          std::to_string(s.serviceId) + "\"");
     return "SID " + std::to_string(s.serviceId);
   }
-  if (s.name.size() > kPoolNameChars) list.notes.push_back("name cut to 63 characters: " + latin1_to_utf8(s.name));
+  if (s.name.size() > kPoolNameChars) {
+    ++list.leftOut.cutNames;
+    list.notes.push_back("name cut to 63 characters: " + latin1_to_utf8(s.name));
+  }
   return cut(s.name, kPoolNameChars);
 }
 
@@ -82,9 +86,16 @@ nlohmann::json service_json(Service& s, const Placement& at, ChannelList& list) 
   return out;
 }
 
+// What an earlier build of the same list counted is counted afresh.
+void reset_image_counts(LeftOut& leftOut) {
+  leftOut.otherDelivery = leftOut.renamedNames = leftOut.cutNames = 0;
+  std::erase_if(leftOut.services, [](const LeftOutService& s) { return s.reason == LeftOutReason::otherDelivery; });
+}
+
 }  // namespace
 
 nlohmann::json build_image(ChannelList& list, const ImageOptions& options) {
+  reset_image_counts(list.leftOut);
   const std::vector<uint32_t> positions = positions_of(list, options.delivery);
   nlohmann::json satellites = nlohmann::json::array();
   for (uint32_t position : positions) satellites.push_back(satellite_json(options.delivery, position, options));
@@ -101,7 +112,8 @@ nlohmann::json build_image(ChannelList& list, const ImageOptions& options) {
   nlohmann::json tv = nlohmann::json::array(), radio = nlohmann::json::array();
   for (Service& s : list.services) {
     const auto at = placements.find(s.transponder);
-    if (at != placements.end()) (s.radio ? radio : tv).push_back(service_json(s, at->second, list));
+    if (at == placements.end()) leave_out(list, LeftOutReason::otherDelivery, s);
+    else (s.radio ? radio : tv).push_back(service_json(s, at->second, list));
   }
   return {{"model", options.model}, {"family", family_of(options.delivery)}, {"satellites", satellites},
           {"tvServices", tv},       {"radioServices", radio}};

@@ -6,7 +6,8 @@
 // cable receivers get their single entry. Transponders keep the file's order within a satellite,
 // identA is the transport stream ID and identB the original network ID. Services keep the file's
 // order, TV and radio apart; an empty name becomes "SID " and the service ID, a name longer than
-// the firmware's pool keeps (63 characters) is cut. Every service is on both tuners.
+// the firmware's pool keeps (63 characters) is cut. Every service is on both tuners. The list's
+// left-out record gains the services of another delivery and the counts of changed and cut names.
 
 #include <cstdint>
 #include <map>

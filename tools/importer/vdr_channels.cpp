@@ -93,19 +93,26 @@ void read_names(std::string_view field, Service& s) {
   std::string name(field.substr(0, std::min(field.find(','), semicolon)));
   std::replace(name.begin(), name.end(), '|', ':');
   s.name = to_latin1(name);
+  s.nameChanged = has_foreign_characters(name);
   if (semicolon != std::string_view::npos) s.provider = cut(to_latin1(field.substr(semicolon + 1)), 20);
 }
 
-std::optional<std::string> read_line(ChannelList& list, std::string_view text) {
+std::string bad_line(ChannelList& list, std::string why) {
+  ++list.leftOut.badLines;
+  return why;
+}
+
+// What is wrong with the line (or which of a duplicate pair counts), nothing for a line read.
+std::optional<std::string> read_line(ChannelList& list, std::string_view text, std::size_t line) {
   const auto f = split(text, ':');
-  if (f.size() != 13) return "expected 13 fields, found " + std::to_string(f.size());
+  if (f.size() != 13) return bad_line(list, "expected 13 fields, found " + std::to_string(f.size()));
   const auto t = transponder_of(f);
   const auto sid = parse_number(f[9], 10, 0xFFFF), nid = parse_number(f[10], 10, 0xFFFF);
   const auto tid = parse_number(f[11], 10, 0xFFFF);
   Service s;
   uint16_t video = 0;
-  if (!t) return "unknown frequency, parameters or source";
-  if (!sid || !nid || !tid || !read_pids(f[5], video, s.pcrPid)) return "a PID or identifier is not a number";
+  if (!t) return bad_line(list, "unknown frequency, parameters or source");
+  if (!sid || !nid || !tid || !read_pids(f[5], video, s.pcrPid)) return bad_line(list, "a PID or identifier is not a number");
   Transponder transponder = *t;
   transponder.tsid = static_cast<uint16_t>(*tid);
   transponder.onid = static_cast<uint16_t>(*nid);
@@ -113,8 +120,10 @@ std::optional<std::string> read_line(ChannelList& list, std::string_view text) {
   s.serviceId = static_cast<uint16_t>(*sid);
   s.radio = video == 0;
   s.scrambled = f[8] != "0";
+  s.line = line;
   read_names(f[0], s);
-  if (!add_service(list, std::move(s))) return "service " + std::string(f[9]) + " listed twice; the first one counts";
+  const Duplicate kept = add_service(list, std::move(s));
+  if (kept != Duplicate::none) return duplicate_note(std::string(f[9]), kept);
   return std::nullopt;
 }
 
@@ -123,11 +132,14 @@ std::optional<std::string> read_line(ChannelList& list, std::string_view text) {
 ChannelList read_vdr_channels(std::istream& in) {
   ChannelList list;
   std::string text;
-  for (std::size_t line = 1; std::getline(in, text); ++line) {
+  std::size_t line = 0;
+  while (std::getline(in, text)) {
+    ++line;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     if (text.empty() || text[0] == ':' || text[0] == '#') continue;
-    if (const auto problem = read_line(list, text)) list.notes.push_back(line_note("channels.conf", line, *problem));
+    if (const auto problem = read_line(list, text, line)) list.notes.push_back(line_note("channels.conf", line, *problem));
   }
+  if (list.services.empty()) list.error = std::to_string(line == 0 ? 1 : line) + ": no services";
   return list;
 }
 

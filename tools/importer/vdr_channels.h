@@ -13,7 +13,8 @@
 
 namespace importer {
 
-// Reads every line; lines it cannot read are skipped with a note naming their number.
+// Reads every line; lines it cannot read are skipped with a note naming their number. A file
+// without a single service sets ChannelList::error.
 ChannelList read_vdr_channels(std::istream& in);
 
 }  // namespace importer
