@@ -1,12 +1,14 @@
 #include "describe.h"
 
+#include "service_changes.h"
+
 namespace receiverdiff {
 namespace {
 
 using nlohmann::json;
 
 std::string satellite_name(const json& image, unsigned satellite) {
-  const json& sats = image["satellites"];
+  const json& sats = array_field(image, "satellites");
   if (sats.size() < 2 || satellite >= sats.size()) return {};
   return sats[satellite].value("name", "") + " ";
 }
@@ -22,8 +24,8 @@ std::string transponder_text(const json& image, const json& tp) {
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 std::string describe_transponder(const json& image, unsigned satellite, unsigned transponder) {
-  const json& sats = image.value("satellites", json::array());
-  if (satellite >= sats.size() || transponder >= sats[satellite]["transponders"].size())
+  const json& sats = array_field(image, "satellites");
+  if (satellite >= sats.size() || transponder >= array_field(sats[satellite], "transponders").size())
     return "satellite " + std::to_string(satellite) + " transponder " + std::to_string(transponder) + " (missing)";
   return satellite_name(image, satellite) + transponder_text(image, sats[satellite]["transponders"][transponder]);
 }
@@ -46,7 +48,11 @@ std::string describe_changes(const json& beforeImage, const json& before, const 
   }
   const std::string tpBefore = describe_transponder(beforeImage, before.value("satellite", 0u), before.value("transponder", 0u));
   const std::string tpAfter = describe_transponder(afterImage, after.value("satellite", 0u), after.value("transponder", 0u));
-  if (tpBefore != tpAfter) add("transponder " + tpBefore + " -> " + tpAfter);
+  const unsigned numberBefore = before.value("transponder", 0u), numberAfter = after.value("transponder", 0u);
+  if (tpBefore != tpAfter)
+    add("transponder " + tpBefore + " -> " + tpAfter);
+  else if (numberBefore != numberAfter)  // an equal twin of the transponder
+    add("transponder number " + std::to_string(numberBefore) + " -> " + std::to_string(numberAfter) + " (same tuning)");
   return out;
 }
 

@@ -1,5 +1,8 @@
-// receiverdiff BEFORE.json AFTER.json: prints what changed between two receiver images.
+// receiverdiff [--json] BEFORE.json AFTER.json: prints what changed between two receiver images,
+// as text or as the counts in JSON.
 
+#include <cstring>
+#include <exception>
 #include <fstream>
 #include <iostream>
 
@@ -18,15 +21,19 @@ bool read_image(const char* file, nlohmann::json& image) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: receiverdiff BEFORE.json AFTER.json\n";
+  const bool json = argc == 4 && std::strcmp(argv[1], "--json") == 0;
+  if (argc != 3 && !json) {
+    std::cerr << "usage: receiverdiff [--json] BEFORE.json AFTER.json\n";
     return 2;
   }
   nlohmann::json before, after;
-  if (!read_image(argv[1], before) || !read_image(argv[2], after)) return 2;
+  if (!read_image(argv[argc - 2], before) || !read_image(argv[argc - 1], after)) return 2;
   try {
-    std::cout << receiverdiff::diff_images(before, after);
-  } catch (const nlohmann::json::exception& e) {
+    if (json)
+      std::cout << receiverdiff::diff_counts(before, after).dump(2) << "\n";
+    else
+      std::cout << receiverdiff::diff_images(before, after);
+  } catch (const std::exception& e) {
     std::cerr << "receiverdiff: a field of the wrong kind: " << e.what() << "\n";
     return 2;
   }

@@ -13,6 +13,12 @@ struct Ref {
   int number = -1;
 };
 
+const json& service_of(const json& timer) {
+  static const json none;
+  const auto found = timer.find("service");
+  return found == timer.end() ? none : *found;
+}
+
 Ref ref_of(const json& ref) {
   if (ref.contains("tv")) return {false, ref["tv"].get<int>()};
   if (ref.contains("radio")) return {true, ref["radio"].get<int>()};
@@ -20,7 +26,7 @@ Ref ref_of(const json& ref) {
 }
 
 std::string name_of(const json& image, const Ref& ref) {
-  const json& list = image.value(ref.radio ? "radioServices" : "tvServices", json::array());
+  const json& list = array_field(image, ref.radio ? "radioServices" : "tvServices");
   if (ref.number < 0 || static_cast<std::size_t>(ref.number) >= list.size()) return "?";
   return list[static_cast<std::size_t>(ref.number)].value("name", "");
 }
@@ -29,13 +35,19 @@ std::string where(const json& image, const Ref& ref) {
   return std::string(ref.radio ? "radio " : "tv ") + std::to_string(ref.number) + " " + quoted(name_of(image, ref));
 }
 
+// Where the service of a reference before is after the change, -1 when lost or replaced.
+int followed_to(const ImageChanges& changes, const Ref& was) {
+  const ListChanges& list = was.radio ? changes.radio : changes.tv;
+  if (was.number < 0 || static_cast<std::size_t>(was.number) >= list.match.afterOf.size()) return -1;
+  const int to = list.match.afterOf[static_cast<std::size_t>(was.number)];
+  return to >= 0 && list.change[static_cast<std::size_t>(to)] != Change::Replaced ? to : -1;
+}
+
 // One entry's line, empty when it refers to the same service at the same place as before.
 std::string entry_line(const std::string& label, const json& before, const Ref& was, const json& after, const Ref& now,
-                       const ServiceMatch& tv, const ServiceMatch& radio) {
-  const ServiceMatch& match = was.radio ? radio : tv;
-  const bool known = was.number >= 0 && static_cast<std::size_t>(was.number) < match.afterOf.size();
-  const int expected = known ? match.afterOf[static_cast<std::size_t>(was.number)] : -1;
-  if (was.radio == now.radio && expected == now.number) {
+                       const ImageChanges& changes) {
+  const int expected = followed_to(changes, was);
+  if (was.radio == now.radio && expected >= 0 && expected == now.number) {
     if (was.number == now.number) return {};
     return label + ": followed " + quoted(name_of(after, now)) + " from " + std::to_string(was.number) + " to " +
            std::to_string(now.number);
@@ -43,17 +55,16 @@ std::string entry_line(const std::string& label, const json& before, const Ref& 
   return label + ": was " + where(before, was) + ", now " + where(after, now);
 }
 
-void group_lines(const json& before, const json& after, const ServiceMatch& tv, const ServiceMatch& radio,
-                 std::vector<std::string>& out) {
-  const json groupsBefore = before.value("favourites", json::array());
-  const json groupsAfter = after.value("favourites", json::array());
+void group_lines(const json& before, const json& after, const ImageChanges& changes, std::vector<std::string>& out) {
+  const json& groupsBefore = array_field(before, "favourites");
+  const json& groupsAfter = array_field(after, "favourites");
   for (std::size_t g = 0; g < groupsBefore.size() && g < groupsAfter.size(); ++g) {
-    const json& a = groupsBefore[g]["services"];
-    const json& b = groupsAfter[g]["services"];
+    const json& a = array_field(groupsBefore[g], "services");
+    const json& b = array_field(groupsAfter[g], "services");
     const std::string group = "favourites " + quoted(groupsAfter[g].value("name", ""));
     for (std::size_t e = 0; e < a.size() && e < b.size(); ++e) {
       const std::string line = entry_line(group + " entry " + std::to_string(e + 1), before, ref_of(a[e]), after,
-                                          ref_of(b[e]), tv, radio);
+                                          ref_of(b[e]), changes);
       if (!line.empty()) out.push_back(line);
     }
     if (a.size() != b.size())
@@ -63,14 +74,13 @@ void group_lines(const json& before, const json& after, const ServiceMatch& tv, 
     out.push_back("favourite groups: " + std::to_string(groupsBefore.size()) + " -> " + std::to_string(groupsAfter.size()));
 }
 
-void timer_lines(const json& before, const json& after, const ServiceMatch& tv, const ServiceMatch& radio,
-                 std::vector<std::string>& out) {
-  const json timersBefore = before.value("timers", json::array());
-  const json timersAfter = after.value("timers", json::array());
+void timer_lines(const json& before, const json& after, const ImageChanges& changes, std::vector<std::string>& out) {
+  const json& timersBefore = array_field(before, "timers");
+  const json& timersAfter = array_field(after, "timers");
   for (std::size_t t = 0; t < timersBefore.size() && t < timersAfter.size(); ++t) {
     const std::string label = "timer " + std::to_string(t + 1) + " " + quoted(timersAfter[t].value("fileName", ""));
     const std::string line =
-        entry_line(label, before, ref_of(timersBefore[t]["service"]), after, ref_of(timersAfter[t]["service"]), tv, radio);
+        entry_line(label, before, ref_of(service_of(timersBefore[t])), after, ref_of(service_of(timersAfter[t])), changes);
     if (!line.empty()) out.push_back(line);
   }
   if (timersBefore.size() != timersAfter.size())
@@ -79,11 +89,10 @@ void timer_lines(const json& before, const json& after, const ServiceMatch& tv, 
 
 }  // namespace
 
-std::vector<std::string> reference_lines(const json& before, const json& after, const ServiceMatch& tv,
-                                         const ServiceMatch& radio) {
+std::vector<std::string> reference_lines(const json& before, const json& after, const ImageChanges& changes) {
   std::vector<std::string> out;
-  group_lines(before, after, tv, radio, out);
-  timer_lines(before, after, tv, radio, out);
+  group_lines(before, after, changes, out);
+  timer_lines(before, after, changes, out);
   return out;
 }
 

@@ -1,49 +1,104 @@
 #include "service_match.h"
 
-#include <deque>
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <limits>
 #include <string>
 
 namespace receiverdiff {
 namespace {
 
-std::string identity(const nlohmann::json& service) {
-  return service.value("name", "") + "\x1f" + std::to_string(service.value("serviceId", 0));
-}
+using nlohmann::json;
 
-// Where the service before at the place of after[j] would be: next to a matched neighbour.
-int place_before(const ServiceMatch& match, std::size_t j) {
-  if (j > 0 && match.beforeOf[j - 1] >= 0) return match.beforeOf[j - 1] + 1;
-  if (j + 1 < match.beforeOf.size() && match.beforeOf[j + 1] >= 0) return match.beforeOf[j + 1] - 1;
-  return static_cast<int>(j);
-}
+struct Entry {
+  std::string text;  // the whole entry, canonical (nlohmann sorts keys)
+  std::size_t hash = 0;
+  std::string name;
+  json serviceId;
+};
 
-void pair_replacements(ServiceMatch& match) {
-  std::vector<bool> taken(match.afterOf.size(), false);
-  match.tookPlaceOf.assign(match.beforeOf.size(), -1);
-  for (std::size_t j = 0; j < match.beforeOf.size(); ++j) {
-    if (match.beforeOf[j] >= 0) continue;
-    const int i = place_before(match, j);
-    if (i < 0 || static_cast<std::size_t>(i) >= match.afterOf.size() || match.afterOf[i] >= 0 || taken[i]) continue;
-    taken[i] = true;
-    match.tookPlaceOf[j] = i;
+std::vector<Entry> entries_of(const json& list) {
+  std::vector<Entry> out;
+  out.reserve(list.size());
+  for (const json& service : list) {
+    Entry entry{service.dump(), 0, service.value("name", ""), service.value("serviceId", json())};
+    entry.hash = std::hash<std::string>{}(entry.text);
+    out.push_back(std::move(entry));
   }
+  return out;
 }
+
+constexpr int kInsertCost = 2;  // an insertion and a loss together cost more than any rewrite
+constexpr int kLossCost = 2;
+
+int pair_cost(const Entry& before, const Entry& after) {
+  if (before.hash == after.hash && before.text == after.text) return 0;
+  if (before.name == after.name) return 1;  // rewritten in place, name kept
+  if (!before.serviceId.is_null() && before.serviceId == after.serviceId) return 2;
+  return 3;  // replaced
+}
+
+// Slots after minus slots before that the alignment may drift beyond the lists' difference in
+// length: room for losses that insertions elsewhere make up for. The plug-in only inserts, so its
+// lists never need it; it keeps the table small (slots before times band width) for any image.
+constexpr int kBandMargin = 32;
+
+enum Step : std::uint8_t { kPair, kInsert, kLose };
 
 }  // namespace
 
-ServiceMatch match_services(const nlohmann::json& before, const nlohmann::json& after) {
-  ServiceMatch match{std::vector<int>(before.size(), -1), std::vector<int>(after.size(), -1)};
-  std::map<std::string, std::deque<int>> waiting;
-  for (std::size_t j = 0; j < after.size(); ++j) waiting[identity(after[j])].push_back(static_cast<int>(j));
-  for (std::size_t i = 0; i < before.size(); ++i) {
-    auto& candidates = waiting[identity(before[i])];
-    if (candidates.empty()) continue;
-    match.afterOf[i] = candidates.front();
-    match.beforeOf[static_cast<std::size_t>(candidates.front())] = static_cast<int>(i);
-    candidates.pop_front();
+ServiceMatch match_services(const json& before, const json& after) {
+  const std::vector<Entry> a = entries_of(before), b = entries_of(after);
+  const int n = static_cast<int>(a.size()), m = static_cast<int>(b.size());
+  ServiceMatch match{std::vector<int>(a.size(), -1), std::vector<int>(b.size(), -1)};
+
+  // Cell (i, j): the cheapest alignment of the first i slots before with the first j after, kept
+  // for j - i in [lo, hi] only.
+  const int lo = std::min(0, m - n) - kBandMargin, hi = std::max(0, m - n) + kBandMargin;
+  const auto width = static_cast<std::size_t>(hi - lo + 1);
+  constexpr int kNone = std::numeric_limits<int>::max();
+  std::vector<int> previous(width, kNone), current(width, kNone);
+  std::vector<std::uint8_t> step((static_cast<std::size_t>(n) + 1) * width, kPair);
+  for (int i = 0; i <= n; ++i) {
+    std::fill(current.begin(), current.end(), kNone);
+    for (std::size_t d = 0; d < width; ++d) {
+      const int j = i + lo + static_cast<int>(d);
+      if (j < 0 || j > m) continue;
+      if (i == 0 && j == 0) {
+        current[d] = 0;
+        continue;
+      }
+      // Ties go to pairing, then to insertion: unchanged runs line up from the end.
+      int best = kNone;
+      std::uint8_t how = kPair;
+      if (i > 0 && j > 0 && previous[d] != kNone) best = previous[d] + pair_cost(a[i - 1], b[j - 1]);
+      if (j > 0 && d > 0 && current[d - 1] != kNone && current[d - 1] + kInsertCost < best)
+        best = current[d - 1] + kInsertCost, how = kInsert;
+      if (i > 0 && d + 1 < width && previous[d + 1] != kNone && previous[d + 1] + kLossCost < best)
+        best = previous[d + 1] + kLossCost, how = kLose;
+      current[d] = best;
+      step[static_cast<std::size_t>(i) * width + d] = how;
+    }
+    std::swap(previous, current);
   }
-  pair_replacements(match);
+
+  int i = n, j = m;
+  while (i > 0 || j > 0) {
+    switch (step[static_cast<std::size_t>(i) * width + static_cast<std::size_t>(j - i - lo)]) {
+      case kPair:
+        --i, --j;
+        match.afterOf[static_cast<std::size_t>(i)] = j;
+        match.beforeOf[static_cast<std::size_t>(j)] = i;
+        break;
+      case kInsert:
+        --j;
+        break;
+      default:
+        --i;
+        break;
+    }
+  }
   return match;
 }
 
