@@ -292,6 +292,7 @@ TEST(FirmwareImporter, RealLamedbBecomesTheBundledSatelliteList) {
   std::ifstream lamedb(data / "lamedb-2026-04-11"), xml(data / "satellites-2026-03-29.xml");
   importer::ChannelList list = importer::read_lamedb(lamedb);
   ASSERT_TRUE(list.error.empty()) << list.error;
+  EXPECT_EQ(list.transponders.size(), 419u - 10u);  // ten transponders are listed with and without hash bits
   importer::ImageOptions options{importer::Delivery::satellite, 22010, importer::read_satellite_names(xml)};
   std::string error;
   ASSERT_TRUE(rcvemu::firmware::load_image_json(importer::build_image(list, options), error)) << error;
