@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "settings/ini_store.h"
+#include "update/update_record.h"
 
 int32_t mode = 0;
 int32_t last = 0;
@@ -22,7 +23,7 @@ static int settingsUnreadable = 0;
 
 static void ReadSettings(void) {
   mode = INIGetInt("Mode", 0, 0, 1);
-  last = INIGetInt("Last", 0, 0, 1000);
+  last = INIGetInt("Last", 0, 0, UPDATE_RECORD_MAX_NUMBER);
   dbver = INIGetInt("DBVer", 0, 0, 1000);
   magic = INIGetInt("Magic", 0, 0, 999999999);
 }
@@ -59,7 +60,7 @@ static void SetSettings(void) {
 /* Whether the buffer holds every value: a setting that needed more memory than there was is
    missing, and saving the buffer then would drop the change without a trace. */
 static int SettingsHeld(void) {
-  return INIGetInt("Mode", -1, -1, 1) == mode && INIGetInt("Last", -1, -1, 1000) == last &&
+  return INIGetInt("Mode", -1, -1, 1) == mode && INIGetInt("Last", -1, -1, UPDATE_RECORD_MAX_NUMBER) == last &&
          INIGetInt("DBVer", -1, -1, 1000) == dbver && (magic == 0 || INIGetInt("Magic", -1, -1, 999999999) == magic);
 }
 

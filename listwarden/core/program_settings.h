@@ -8,7 +8,7 @@
 #include "build_settings.h"
 
 extern int32_t mode;  /* Mode, 0..1, carried along */
-extern int32_t last;  /* Last, 0..1000: number of the last update record handled */
+extern int32_t last;  /* Last, 0..9999: number of the last update record handled */
 extern int32_t dbver; /* DBVer, 0..1000 */
 extern int32_t magic; /* Magic, 0..999999999: learn mode when equal to learnModeCode */
 

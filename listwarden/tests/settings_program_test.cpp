@@ -36,7 +36,7 @@ struct LoadCase {
 
 TEST_F(ProgramSettings, LoadClampsAndWritesBackAtOnce) {
   const LoadCase cases[] = {
-      {"Mode=1\r\nLast=1200\r\nDBVer=94\r\n", 1, 1000, 94, "Mode=1\r\nLast=1000\r\nDBVer=94\r\n"},
+      {"Mode=1\r\nLast=1200\r\nDBVer=94\r\n", 1, 1200, 94, "Mode=1\r\nLast=1200\r\nDBVer=94\r\n"},
       {"Mode=7\r\nLast=-4\r\nDBVer=2000\r\n", 1, 0, 1000, "Mode=1\r\nLast=0\r\nDBVer=1000\r\n"},
       {"Mode=abc\r\nLast=40", 0, 40, 0, "Mode=0\r\nLast=40\r\nDBVer=0\r\n"},
       // No Magic line, and none is created while magic is 0.
@@ -56,6 +56,43 @@ TEST_F(ProgramSettings, LoadClampsAndWritesBackAtOnce) {
     EXPECT_EQ(disk.read(kSettingsFile), c.saved);
     magic = 0;
   }
+}
+
+struct LastCase {
+  const char* value;
+  int32_t read;
+  const char* saved;
+};
+
+// Last holds record numbers up to 9999; older files (0..1000) read as they always did.
+TEST_F(ProgramSettings, LastIsReadInTheRangeOfRecordNumbers) {
+  const LastCase cases[] = {
+      {"0", 0, "Last=0"},         {"1000", 1000, "Last=1000"}, {"1001", 1001, "Last=1001"},
+      {"9999", 9999, "Last=9999"}, {"10000", 9999, "Last=9999"}, {"123456", 9999, "Last=9999"},
+      {"-1", 0, "Last=0"},         {"12a", 0, "Last=0"},       {"", 0, "Last=0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    disk.write(kSettingsFile, std::string("Last=") + c.value + "\r\nDBVer=94\r\n");
+    ASSERT_EQ(LoadINI(), 1);
+    EXPECT_EQ(last, c.read);
+    EXPECT_EQ(disk.read(kSettingsFile), std::string(c.saved) + "\r\nDBVer=94\r\nMode=0\r\n");
+  }
+}
+
+// Progress past 1000 is saved, not refused as a value the buffer could not hold.
+TEST_F(ProgramSettings, ProgressPast1000IsSavedAndReadBack) {
+  for (int32_t progress : {1001, 1005, 9999}) {
+    SCOPED_TRACE(progress);
+    disk.write(kSettingsFile, "Last=995\r\nDBVer=94\r\n");
+    ASSERT_EQ(LoadINI(), 1);
+    last = progress;
+    SaveINI();
+    last = 0;
+    ASSERT_EQ(LoadINI(), 1);
+    EXPECT_EQ(last, progress);
+  }
+  EXPECT_EQ(disk.log().find("not saved"), std::string::npos);
 }
 
 TEST_F(ProgramSettings, MagicIsKeptButNeverLogged) {

@@ -7,10 +7,13 @@
    output into a file the plug-in names itself, so no entry can place a link or write outside the
    program folder. */
 
-enum { ARCHIVE_MAX_RECORD = 1000 };
+#include "update/update_record.h"
+
+enum { ARCHIVE_MAX_RECORD = UPDATE_RECORD_MAX_NUMBER };
 
 /* Checks one line of "tar tzvf" output: gives the record number of a regular entry named exactly
-   Import/<1..1000>.dat, or 0 for any other entry (folders, links, devices, other names). */
+   Import/<1..9999>.dat, or 0 for any other entry (folders, links, devices, other names, records
+   with larger numbers, which the import counts in one log line instead of refusing each). */
 int ArchiveListingRecordNumber(const char* line, unsigned length);
 
 /* Lists, checks and extracts the archive in the program folder, then removes it. */

@@ -8,9 +8,20 @@
 #include "core/program_settings.h"
 #include "core/timers.h"
 #include "update/archive_import.h"
+#include "update/update_record.h"
 
 int32_t newlast = 0;
 RcvFolderEntry FolderEntry;
+
+/* The number of the last record to walk, from the count of record files in Import. The walk never
+   goes past the highest number Last can hold, so that a longer archive (or stray files) cannot carry
+   the progress beyond what the settings store. */
+static int32_t RecordCount(dword files) {
+  if (files <= UPDATE_RECORD_MAX_NUMBER) return (int32_t)files;
+  WriteLogF("Import holds %lu record files; records past %d are not read", (unsigned long)files,
+            (int)UPDATE_RECORD_MAX_NUMBER);
+  return UPDATE_RECORD_MAX_NUMBER;
+}
 
 int ReadChannelUpdates(void) {
   char command[2048];
@@ -22,7 +33,7 @@ int ReadChannelUpdates(void) {
   if (system(command) != 0) return 0;
   ImportArchive();
   RCV_Hdd_ChangeDir("/ProgramFiles/Settings/Listwarden/Import");
-  newlast = (int32_t)RCV_Hdd_FindFirst(&FolderEntry, "dat");
+  newlast = RecordCount(RCV_Hdd_FindFirst(&FolderEntry, "dat"));
   return 1;
 }
 

@@ -16,6 +16,10 @@ enum {
   UR_NEW_TRANSPONDER_OFFSET = 356
 };
 
+/* Record files are numbered 1, 2, 3 ...; the highest number the plug-in reads, and so the highest
+   value Last can hold. Records past it are neither unpacked nor counted. */
+enum { UPDATE_RECORD_MAX_NUMBER = 9999 };
+
 extern dword chsvcType;
 extern SatelliteRecord satTable;
 extern ServiceRecord oldserviceInfo;
