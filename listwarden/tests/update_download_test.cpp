@@ -32,11 +32,14 @@ struct ListingLine {
   int number;
 };
 
-// Lines as busybox "tar tzvf" prints them; only plain files named Import/<1..1000>.dat pass.
+// Lines as busybox "tar tzvf" prints them; only plain files named Import/<1..9999>.dat pass.
 const ListingLine kListingLines[] = {
     {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/41.dat", 41},
     {"-rw-r--r-- root/root 400 2026-01-01 00:00:00 Import/1000.dat\r\n", 1000},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/1001.dat", 0},
+    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/1001.dat", 1001},
+    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/9999.dat", 9999},
+    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/10000.dat", 0},
+    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/99999999999999999999.dat", 0},
     {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/0.dat", 0},
     {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/07.dat", 0},
     {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/4x.dat", 0},
