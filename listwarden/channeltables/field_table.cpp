@@ -62,6 +62,15 @@ void FieldsEncode(const FieldSpec* fields, unsigned count, const void* record, b
   }
 }
 
+void FieldReplace(const FieldSpec* field, const void* record, byte* firmware) {
+  if (field->width == 0) return;
+  const uint32_t mask = FieldWidthMask(field->width);
+  const uint32_t value = (NativeRead(record, field->recOffset, field->recBytes) >> field->recShift) & mask;
+  byte* word = firmware + field->fwOffset;
+  const uint32_t kept = LeRead(word, field->fwBytes) & ~(mask << field->fwShift);
+  LeWrite(word, field->fwBytes, kept | (value << field->fwShift));
+}
+
 void TextFieldCopy(char* field, unsigned maxChars, const char* text) {
   unsigned n = 0;
   if (text)

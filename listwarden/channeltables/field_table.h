@@ -45,6 +45,9 @@ static inline uint32_t FieldGet(const FieldSpec* field, const byte* firmware) {
 void FieldsDecode(const FieldSpec* fields, unsigned count, const byte* firmware, void* record);
 /* ORs every row, cut to its width, into the firmware record, which the caller has cleared. */
 void FieldsEncode(const FieldSpec* fields, unsigned count, const void* record, byte* firmware);
+/* Writes one row's bits from the neutral record into a firmware record that is in use, leaving
+   every other bit of the firmware word as it was. */
+void FieldReplace(const FieldSpec* field, const void* record, byte* firmware);
 
 /* Copies at most maxChars characters of text up to its first zero byte; the rest of the field
    (maxChars + 1 bytes) is zero. */

@@ -112,18 +112,22 @@ static void ServiceReleaseSlotName(const byte* firmwareRecord) {
   if (release) release((unsigned short)slot, false);
 }
 
+static void ServiceProviderEncode(byte* firmwareRecord, const ServiceRecord* record) {
+  Appl_SetProviderNameFn setProvider = FIS_fwAppl_SetProviderName();
+  if (!setProvider) return;
+  char text[PROVIDER_NAME_CHARS + 1];
+  TextFieldCopy(text, PROVIDER_NAME_CHARS, record->provider);
+  LeWrite(firmwareRecord + FW_SVC_PROVIDER_OFFSET, 2, setProvider(text));
+}
+
 static void ServiceTextsEncode(byte* firmwareRecord, const ServiceRecord* record) {
-  char text[SERVICE_NAME_CHARS + 1];
   Appl_AddSvcNameFn addName = FIS_fwAppl_AddSvcName();
   if (addName) {
+    char text[SERVICE_NAME_CHARS + 1];
     TextFieldCopy(text, SERVICE_NAME_CHARS, record->name);
     LeWrite(firmwareRecord + FW_SVC_NAME_OFFSET, 4, addName(text));
   }
-  Appl_SetProviderNameFn setProvider = FIS_fwAppl_SetProviderName();
-  if (setProvider) {
-    TextFieldCopy(text, PROVIDER_NAME_CHARS, record->provider);
-    LeWrite(firmwareRecord + FW_SVC_PROVIDER_OFFSET, 2, setProvider(text));
-  }
+  ServiceProviderEncode(firmwareRecord, record);
 }
 
 static int ServiceDecodeAll(const byte* firmwareRecord, ServiceRecord* record) {
@@ -140,6 +144,18 @@ static int ServiceEncodeAll(byte* firmwareRecord, const ServiceRecord* record) {
   memset(firmwareRecord, 0, FW_SERVICE_RECORD_SIZE);
   FieldsEncode(kServiceFields, FIELD_COUNT(kServiceFields), record, firmwareRecord);
   ServiceTextsEncode(firmwareRecord, record);
+  return 1;
+}
+
+/* The name offset is carried over, so neither the pool nor the name's reference count changes. */
+int FlashServiceSetInfoKeepName(int type, int index, const ServiceRecord* record) {
+  byte* slot = ServiceSlot(type, index);
+  if (!slot || !record) return 0;
+  const uint32_t nameOffset = LeRead(slot + FW_SVC_NAME_OFFSET, 4);
+  memset(slot, 0, FW_SERVICE_RECORD_SIZE);
+  FieldsEncode(kServiceFields, FIELD_COUNT(kServiceFields), record, slot);
+  LeWrite(slot + FW_SVC_NAME_OFFSET, 4, nameOffset);
+  ServiceProviderEncode(slot, record);
   return 1;
 }
 

@@ -24,20 +24,26 @@ int FlashServiceSetInfo(int type, int index, const ServiceRecord* record) {
   return FlashServiceEncode(slot, record);
 }
 
-/* Compares the keys straight from the firmware records and decodes only the match. */
-int FlashServiceFind(int type, word serviceId, word pmtPid, word pcrPid, ServiceRecord* record) {
+/* Compares the keys straight from the firmware records, without decoding them. */
+int ServiceKeysFindFrom(int type, word serviceId, word pmtPid, word pcrPid, int from) {
   const byte* first = ServiceSlot(type, 0);
-  if (!first) return -1;
+  if (!first || from < 0) return -1;
   int total = FlashServiceGetTotal(type);
   int capacity = ServiceCapacity(type);
   if (total > capacity) total = capacity;
-  for (int i = 0; i < total; ++i) {
+  for (int i = from; i < total; ++i) {
     const byte* p = first + (uintptr_t)i * FW_SERVICE_RECORD_SIZE;
-    if (LeRead(p + 4, 2) != serviceId || LeRead(p + 6, 2) != pmtPid || LeRead(p + 8, 2) != pcrPid) continue;
-    if (record && !FlashServiceDecode(p, record)) return -1;
-    return i;
+    if (LeRead(p + 4, 2) == serviceId && LeRead(p + 6, 2) == pmtPid && LeRead(p + 8, 2) == pcrPid) return i;
   }
   return -1;
+}
+
+/* Decodes only the match. */
+int FlashServiceFind(int type, word serviceId, word pmtPid, word pcrPid, ServiceRecord* record) {
+  const int i = ServiceKeysFindFrom(type, serviceId, pmtPid, pcrPid, 0);
+  if (i == -1) return -1;
+  if (record && !FlashServiceGetInfo(type, i, record)) return -1;
+  return i;
 }
 
 /* The new slot is written before the count is raised, so a failed write leaves the count as it

@@ -11,6 +11,13 @@ int FlashServiceGetInfo(int type, int index, ServiceRecord* record);
 int FlashServiceSetInfo(int type, int index, const ServiceRecord* record);
 /* Index of the first service whose three keys match, -1 if none; copies it out when record is given. */
 int FlashServiceFind(int type, word serviceId, word pmtPid, word pcrPid, ServiceRecord* record);
+/* The same search, among the services only that sit on the satellite with that position and on a
+   transponder with those identA and identB: the one transport stream an update record names. */
+int FlashServiceFindOnStream(int type, word serviceId, word pmtPid, word pcrPid, word position, word identA,
+                             word identB, ServiceRecord* record);
+/* As FlashServiceSetInfo, except that the service keeps the name the firmware holds for it (which
+   may be longer than a record's 22 characters); the record's name is not used. */
+int FlashServiceSetInfoKeepName(int type, int index, const ServiceRecord* record);
 /* A service's satIndex and tuners, read from its firmware record without decoding the rest, for
    walks over the whole table: 1 with both set, 0 (nothing set) where FlashServiceGetInfo fails. */
 int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners);

@@ -26,6 +26,13 @@ int FlashTransponderTablesEncode_ST_QMXC(byte* firmwareRecord, const Transponder
 
 /* Number within satellite sat of the first transponder with these identifiers and system, -1 if none. */
 int FlashTransponderFindIndex2(int sat, word identB, word identA, dword system);
+/* Number within satellite sat of the first transponder that carries the record's identA and identB
+   and tunes the same carrier (TransponderTuningSame), -1 if none. */
+int FlashTransponderFindTuned(int sat, const TransponderRecord* record);
+/* Writes the record's frequency, symbol rate, polarisation, system and modulation, as far as the
+   family keeps them, into transponder index of sat; every other field stays. 1, or 0 with nothing
+   written. Services on the transponder keep referring to it, so they all move with it. */
+int FlashTransponderTablesRetune(int sat, int index, const TransponderRecord* record);
 /* Appends the record as the last transponder of sat; its number, or -1. */
 int FlashTransponderTablesAdd(int sat, const TransponderRecord* record);
 

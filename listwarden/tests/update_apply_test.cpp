@@ -66,6 +66,7 @@ RecordSpec new_service(unsigned i, uint32_t type = 0) {
   draft.oldService = record_of(i, "Gone ");
   draft.newService = record_of(i, "New ");
   draft.newService.identA = 2;  // the existing transponder 2/1
+  draft.newService.frequency = 11523;
   return draft;
 }
 
@@ -112,15 +113,17 @@ TEST_F(Apply, UnknownSatelliteIsSkippedAfterComparingEachKnownOne) {
 struct FrequencyCase {
   const char* what;
   uint16_t identA;
+  uint32_t frequency;
   unsigned expectedTp, expectedTpCount;
 };
 
 class FrequencyChange : public Apply, public ::testing::WithParamInterface<FrequencyCase> {};
 
-// The service keeps its place and name; keys come from the record; the transponder is reused when
-// its identifiers match, whatever its frequency, and added otherwise.
+// TV 4 (on 1/1) moves to a transponder with other ids. The service keeps its place and name; keys
+// come from the record; a transponder is reused only when its ids and its tuning match the
+// record's, and added otherwise, also when one with the ids is there at another frequency.
 TEST_P(FrequencyChange, RewritesTheServiceInPlace) {
-  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {change_of(4, 299, GetParam().identA, 1, 12188)}));
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {change_of(4, 299, GetParam().identA, 1, GetParam().frequency)}));
   step();
   ASSERT_EQ(action, 1);
   EXPECT_EQ(box_.receiver().press(KEY_OK), 0u);
@@ -135,17 +138,21 @@ TEST_P(FrequencyChange, RewritesTheServiceInPlace) {
   EXPECT_EQ(after["tvServices"].size(), 10u);
   const json& tps = after["satellites"][0]["transponders"];
   ASSERT_EQ(tps.size(), GetParam().expectedTpCount);
-  EXPECT_EQ(tps[1]["frequency"], 11523) << "a reused transponder keeps its tuning";
+  EXPECT_EQ(tps[1]["frequency"], 11523) << "an existing transponder keeps its tuning";
+  EXPECT_EQ(tps[GetParam().expectedTp]["frequency"], GetParam().frequency);
   json expected = before_;
   expected["tvServices"][4] = svc;
   expected["satellites"][0]["transponders"] = tps;
   EXPECT_EQ(after, expected) << "nothing else changes";
   EXPECT_THAT(box_.read(box_.program("Listwarden.ini")), HasSubstr("Last=1"));
+  EXPECT_THAT(box_.log(), HasSubstr("Record 1: frequency change\r\n"));
+  EXPECT_THAT(box_.log(), HasSubstr("Record 1: frequency change applied\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transponders, FrequencyChange,
-                         ::testing::Values(FrequencyCase{"ExistingWithOtherFrequency", 2, 1, 2},
-                                           FrequencyCase{"Added", 9, 2, 3}),
+                         ::testing::Values(FrequencyCase{"IdsAndTuningMatch", 2, 11523, 1, 2},
+                                           FrequencyCase{"IdsMatchAtAnotherFrequency", 2, 12188, 2, 3},
+                                           FrequencyCase{"Added", 9, 12188, 2, 3}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Apply, NewServiceInsertedAtZeroIntoAHundred) {

@@ -27,6 +27,8 @@ struct RecordService {
   uint32_t frequency = 0;
   uint16_t symbolRate = 27500;
   uint16_t identA = 0, identB = 0;  // network and transport stream ids
+  uint8_t polarisation = 1;         // horizontal DVB-S, as the test images' transponders
+  uint8_t system = 0, modulation = 0;
 };
 
 struct RecordSpec {
@@ -50,6 +52,9 @@ inline void fill_service(const RecordService& from, ServiceRecord& svc, Transpon
   tp.symbolRate = from.symbolRate;
   tp.identA = from.identA;
   tp.identB = from.identB;
+  tp.polarisation = from.polarisation;
+  tp.system = from.system;
+  tp.modulation = from.modulation;
 }
 
 // The 400 bytes of an update record file (the test host is little-endian, like the receiver).

@@ -30,13 +30,16 @@ inline json image_service(unsigned i, const std::string& prefix = "TV ", unsigne
           {"satellite", satellite},             {"transponder", tp},    {"tuners", 3}};
 }
 
+// TV service i of small_image as a record names it, on its own transponder (1/1 at 11494 MHz for
+// even i, 2/1 at 11523 MHz for odd i).
 inline RecordService record_of(unsigned i, const std::string& prefix = "TV ") {
+  const bool odd = i % 2 == 1;
   return {static_cast<uint16_t>(100 + i), static_cast<uint16_t>(200 + i), static_cast<uint16_t>(300 + i),
-          prefix + std::to_string(i), 0, 11494, 27500, 1, 1};
+          prefix + std::to_string(i), 0, odd ? 11523u : 11494u, 27500, static_cast<uint16_t>(odd ? 2 : 1), 1};
 }
 
 // Three records for the small image: record 1 needs no question (its new service exists), record 2
-// moves TV 3 to another transponder, record 3 is a new service.
+// moves TV 3 to the other transponder (1/1), record 3 is a new service.
 inline std::vector<RecordSpec> three_record_walk() {
   std::vector<RecordSpec> records(3);
   records[0].oldService = record_of(70);
@@ -44,7 +47,8 @@ inline std::vector<RecordSpec> three_record_walk() {
   records[1].oldService = record_of(3);
   records[1].newService = record_of(3);
   records[1].newService.pmtPid = 333;
-  records[1].newService.identA = 2;
+  records[1].newService.identA = 1;
+  records[1].newService.frequency = 11494;
   records[2].oldService = record_of(71, "Gone ");
   records[2].newService = record_of(72, "New ");
   return records;

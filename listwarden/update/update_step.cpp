@@ -13,14 +13,27 @@ int32_t action = 0;
 int32_t channel = 0;
 dword shutdown = 0;
 
-/* Reads record last + 1 and decides it. A missing file ends the walk; a damaged one is counted as
-   done without a question, so one bad record cannot hold back the ones after it. */
+/* The walk is over: the window closes, the progress is saved, and the receiver is restarted when
+   anything was confirmed, else the program ends. */
+static void EndWalk(void) {
+  HideInfo();
+  SaveINI();
+  if (shutdown)
+    DisplayDialogWindow(DIALOG_RESTART);
+  else
+    RequestExit();
+}
+
+/* Reads record last + 1 and decides it. A missing file (a gap in the numbering) ends the walk
+   there, as the last record would; a damaged one is counted as done without a question, so one
+   bad record cannot hold back the ones after it. */
 static void ReadNextRecord(void) {
   last = last + 1;
   const int result = ReadChannelList(last);
   if (result == 0) {
     last = last - 1;
     newlast = last;
+    EndWalk();
   } else if (result < 0) {
     WriteLogF("Update record %d is damaged and skipped", (int)last);
     action = 3;
@@ -31,14 +44,7 @@ static void ReadNextRecord(void) {
 
 /* A record is done: either the walk goes on with the next idle event, or it ends here. */
 static void CompleteRecord(void) {
-  if (last == newlast) {
-    HideInfo();
-    SaveINI();
-    if (shutdown)
-      DisplayDialogWindow(DIALOG_RESTART);
-    else
-      RequestExit();
-  }
+  if (last == newlast) EndWalk();
   action = 0;
 }
 

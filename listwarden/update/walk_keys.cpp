@@ -1,5 +1,7 @@
+#include "channeltables/service_table.h"
 #include "core/entry.h"
 #include "core/key_step.h"
+#include "core/log.h"
 #include "core/program_settings.h"
 #include "core/timers.h"
 #include "display/dialog_window.h"
@@ -7,6 +9,7 @@
 #include "update/apply.h"
 #include "update/download.h"
 #include "update/learn_mode.h"
+#include "update/update_record.h"
 #include "update/walk.h"
 
 /* The cursor's top end: after the last TV service while inserting, the last service otherwise. */
@@ -55,23 +58,38 @@ int WalkModeKey(void) {
 /* 1 while the info window asks about an update record (screens 10, 11 and 12). */
 static int RecordQuestionUp(void) { return action == 1 || action == 2 || action == 4; }
 
+/* Stores the answered record with the operation of its kind and logs what reached the receiver. */
+static void StoreAnsweredRecord(void) {
+  const int n = (int)last;
+  int stored = 0;
+  if (action == 1) {
+    stored = UpdateChannelList();
+    if (stored) WriteLogF("Record %d: frequency change applied", n);
+  } else if (action == 2) {
+    stored = AddtoChannelList(channel);
+    /* A position past the end leaves the service where it was added, as the last one. */
+    const int lastIndex = FlashServiceGetTotal((int)chsvcType) - 1;
+    if (stored) WriteLogF("Record %d: inserted at %d", n, channel < lastIndex ? (int)channel : lastIndex);
+  } else if (action == 4) {
+    stored = ReplaceinChannelList(channel);
+    if (stored) WriteLogF("Record %d: replaced %d", n, (int)channel);
+  }
+  if (!stored) WriteLogF("Record %d: not written", n);
+}
+
 /* Apply and skip answer a record question only: on a learn result or a window left standing
    between records there is nothing to count, so the key changes nothing. */
 void WalkApplyKey(void) {
   if (!RecordQuestionUp()) return;
   shutdown = 1;
-  switch (action) {
-    case 1: UpdateChannelList(); break;
-    case 2: AddtoChannelList(channel); break;
-    case 4: ReplaceinChannelList(channel); break;
-    default: break;
-  }
+  StoreAnsweredRecord();
   action = 3;
   SaveINI();
 }
 
 void WalkSkipKey(void) {
   if (!RecordQuestionUp()) return;
+  WriteLogF("Record %d: skipped by the user", (int)last);
   action = 3;
   SaveINI();
 }
