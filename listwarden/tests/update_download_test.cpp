@@ -143,8 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Counters, DownloadNothingNew,
                                            NothingNew{"Last50", 50, false, false}),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// 41, 43 and 44 present, 42 missing: 43 files make newlast 43, and the walk stops after 41.
-TEST_F(Download, AGapEndsTheWalkSilently) {
+// 41, 43 and 44 present, 42 missing: 43 files make newlast 43, and the walk ends at the gap after
+// 41 as after a last record: the progress is saved and, with nothing confirmed, the program ends.
+TEST_F(Download, AGapEndsTheWalk) {
   std::vector<listwarden::testing::TarEntry> entries;
   for (int n : {1, 2, 41, 43, 44}) entries.push_back(record_entry(n));
   for (int n = 100; n < 138; ++n) entries.push_back(record_entry(n));
@@ -155,8 +156,8 @@ TEST_F(Download, AGapEndsTheWalkSilently) {
   ASSERT_EQ(newlast, 43);
   EXPECT_THAT(walk(), ElementsAre(41));
   EXPECT_EQ(newlast, 41);
-  EXPECT_EQ(exitTick, 0u);
-  EXPECT_FALSE(box_->receiver().stopped());
+  EXPECT_THAT(box_->read(box_->program("Listwarden.ini")), HasSubstr("Last=41"));
+  EXPECT_EQ(box_->receiver().stop_reason(), rcvemu::StopReason::plugin_exit);
 }
 
 struct FailingPeer {
