@@ -11,7 +11,8 @@ const char* const kUsage =
     "       channelservice submissions --db FILE [--all]\n"
     "       channelservice submission --db FILE ID\n"
     "       channelservice publish --db FILE ID\n"
-    "       channelservice reject --db FILE ID\n";
+    "       channelservice reject --db FILE ID\n"
+    "       channelservice preview --db FILE --receiver IMAGE.json [pending|published|N..M] [--keep DIR]\n";
 
 namespace {
 
@@ -27,6 +28,7 @@ std::optional<std::string>* value_option(CommandArgs& args, const std::string& w
       {"--family", &CommandArgs::family},   {"--positions", &CommandArgs::positions},
       {"--source", &CommandArgs::source},   {"--kind", &CommandArgs::kind},     {"--proposal", &CommandArgs::proposal},
       {"--reason", &CommandArgs::reason},
+      {"--keep", &CommandArgs::keep},
   };
   for (const Named& o : kOptions)
     if (word == o.name) return &(args.*o.slot);

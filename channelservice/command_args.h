@@ -13,6 +13,7 @@ struct CommandArgs {
   std::string command;
   std::optional<std::string> db, listen, seed;
   std::optional<std::string> receiver;          // a receiver image (preview)
+  std::optional<std::string> keep;              // a folder the preview leaves its walk in
   std::optional<std::string> from, to;          // the older and the newer channel list (propose)
   std::optional<std::string> family;            // satellite, terrestrial or cable
   std::optional<std::string> positions;         // "192,130": orbital positions in tenths of a degree

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "admin_commands.h"
+#include "preview_command.h"
 #include "serve_command.h"
 
 int main(int argc, char** argv) {
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
   }
   const CommandArgs& args = std::get<CommandArgs>(parsed);
   if (args.command == "serve") return run_serve_command(args, std::cout, std::cerr);
+  if (args.command == "preview") return run_preview_command(args, std::cout, std::cerr);
   return run_admin_command(args, std::cout, std::cerr);
 }
