@@ -39,13 +39,6 @@ std::string describe_service(const json& image, const json& service) {
 std::string describe_changes(const json& beforeImage, const json& before, const json& afterImage, const json& after) {
   std::string out;
   const auto add = [&](const std::string& text) { out += (out.empty() ? "" : "; ") + text; };
-  json keys = before;
-  keys.update(after);
-  for (const auto& [key, value] : keys.items()) {
-    if (key == "satellite" || key == "transponder") continue;
-    const json was = before.value(key, json()), now = after.value(key, json());
-    if (was != now) add(key + " " + (was.is_null() ? "-" : was.dump()) + " -> " + (now.is_null() ? "-" : now.dump()));
-  }
   const std::string tpBefore = describe_transponder(beforeImage, before.value("satellite", 0u), before.value("transponder", 0u));
   const std::string tpAfter = describe_transponder(afterImage, after.value("satellite", 0u), after.value("transponder", 0u));
   const unsigned numberBefore = before.value("transponder", 0u), numberAfter = after.value("transponder", 0u);
@@ -53,6 +46,13 @@ std::string describe_changes(const json& beforeImage, const json& before, const 
     add("transponder " + tpBefore + " -> " + tpAfter);
   else if (numberBefore != numberAfter)  // an equal twin of the transponder
     add("transponder number " + std::to_string(numberBefore) + " -> " + std::to_string(numberAfter) + " (same tuning)");
+  json keys = before;
+  keys.update(after);
+  for (const auto& [key, value] : keys.items()) {
+    if (key == "satellite" || key == "transponder") continue;
+    const json was = before.value(key, json()), now = after.value(key, json());
+    if (was != now) add(key + " " + (was.is_null() ? "-" : was.dump()) + " -> " + (now.is_null() ? "-" : now.dump()));
+  }
   return out;
 }
 

@@ -14,7 +14,7 @@ namespace receiverdiff {
 std::string describe_transponder(const nlohmann::json& image, unsigned satellite, unsigned transponder);
 // "\"Das Erste HD\" (sid 10301, pmt 5100, pcr 5101) on 19.2E Astra 11494 MHz H ..."
 std::string describe_service(const nlohmann::json& image, const nlohmann::json& service);
-// The differences of two versions of one service: "pmtPid 5100 -> 5116; transponder ... -> ...".
+// The differences of two versions of one service: "transponder ... -> ...; pmtPid 5100 -> 5116".
 std::string describe_changes(const nlohmann::json& beforeImage, const nlohmann::json& before,
                              const nlohmann::json& afterImage, const nlohmann::json& after);
 std::string quoted(const std::string& text);

@@ -152,7 +152,7 @@ json diff_counts(const json& before, const json& after) {
   return {{"counts", counts_json(changes.counts)},
           {"tvServices", counts_json(changes.tvCounts)},
           {"radioServices", counts_json(changes.radioCounts)},
-          {"retunedTransponders", retuned}};
+          {"retunes", retuned}};
 }
 
 }  // namespace receiverdiff

@@ -17,7 +17,7 @@ namespace receiverdiff {
 
 // Both throw std::invalid_argument or nlohmann::json::exception on fields of the wrong kind.
 std::string diff_images(const nlohmann::json& before, const nlohmann::json& after);
-// {"counts": {...}, "tvServices": {...}, "radioServices": {...}, "retunedTransponders": [...]}:
+// {"counts": {...}, "tvServices": {...}, "radioServices": {...}, "retunes": [...]}:
 // the counts of both lists, of each list, and the retuned transponders.
 nlohmann::json diff_counts(const nlohmann::json& before, const nlohmann::json& after);
 

@@ -142,8 +142,8 @@ TEST(ReceiverDiff, FavouritesAndTimersFollowOrNot) {
                                "services: 1 unchanged, 1 moved, 0 rewritten, 1 inserted, 1 replaced, 0 lost; "
                                "transponders retuned: 0\n")) << diff;
   EXPECT_TRUE(has_line(diff, "inserted  1 \"N\" (sid 7, pmt 70, pcr 0) on 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2")) << diff;
-  EXPECT_TRUE(has_line(diff, "moved     0 \"A\": pmtPid 10 -> 11; transponder 19.2E Astra 10949 MHz V 27500 kS/s DVB-S -> "
-                             "19.2E Astra 11494 MHz H 27500 kS/s DVB-S2")) << diff;
+  EXPECT_TRUE(has_line(diff, "moved     0 \"A\": transponder 19.2E Astra 10949 MHz V 27500 kS/s DVB-S -> "
+                             "19.2E Astra 11494 MHz H 27500 kS/s DVB-S2; pmtPid 10 -> 11")) << diff;
   EXPECT_NE(diff.find("  replaced  2 -> 3 \"C\""), std::string::npos) << diff;
   EXPECT_TRUE(has_line(diff, "shifted   1 -> 2 (1 service, 1 down)")) << diff;
   EXPECT_TRUE(has_line(diff, "favourites \"Fav\" entry 1: followed \"B\" from 1 to 2")) << diff;
