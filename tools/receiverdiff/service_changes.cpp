@@ -74,8 +74,9 @@ struct Group {
   bool inPlace = true;
 };
 
-// Groups the moved services by their transponder before and their tuning after; a group that holds
-// every service that stayed with its transponder before (none replaced) is a retuned transponder.
+// Groups the moved services by their transponder before and their tuning after. A retuned
+// transponder is a group that stayed on its transponder record (the record itself was retuned), or
+// one that holds every service of its transponder before that is still there (none replaced).
 std::vector<Retune> find_retunes(const json& before, const json& after, ImageChanges& changes) {
   std::map<Place, unsigned> stayed;
   std::map<std::tuple<Place, std::string>, Group> groups;
@@ -98,7 +99,7 @@ std::vector<Retune> find_retunes(const json& before, const json& after, ImageCha
   std::vector<Retune> retunes;
   for (const auto& [key, group] : groups) {
     const Place from = std::get<0>(key);
-    if (group.members.size() != stayed[from]) continue;
+    if (!group.inPlace && group.members.size() != stayed[from]) continue;
     Retune retune{from.satellite, from.transponder, describe_transponder(before, from.satellite, from.transponder),
                   describe_transponder(after, group.after.satellite, group.after.transponder), group.after.satellite,
                   group.after.transponder, 0, 0, static_cast<unsigned>(group.members.size()), group.inPlace};

@@ -68,11 +68,15 @@ std::vector<Case> cases() {
        {"inserted  0 \"N\" (sid 5, pmt 0, pcr 0) on 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2",
         "shifted   0..3 -> 1..4 (4 services, 1 down)"},
        {"moved", "rewritten", "replaced", "lost"}},
-      {"transponder retuned in place", retune_image(),
-       [](json& after) { after["satellites"][1]["transponders"][0] = transponder(12015, "H"); },
+      {"transponder retuned in place, one of its services moved elsewhere", retune_image(),
+       [](json& after) {
+         after["satellites"][1]["transponders"][0] = transponder(12015, "H");
+         after["tvServices"][2]["transponder"] = 1;
+       },
        {.retunedTransponders = 1, .moved = 43, .unchanged = 45},
-       {"retuned   13.0E Hotbird 10949 MHz V 27500 kS/s DVB-S -> 13.0E Hotbird 12015 MHz H 27500 kS/s DVB-S: 43 services"},
-       {"moved", "changed", "rewritten", "inserted", "lost"}},
+       {"retuned   13.0E Hotbird 10949 MHz V 27500 kS/s DVB-S -> 13.0E Hotbird 12015 MHz H 27500 kS/s DVB-S: 42 services",
+        "moved     2 \"S0\": transponder 13.0E Hotbird 10949 MHz V 27500 kS/s DVB-S -> 13.0E Hotbird 11880 MHz V 27500 kS/s DVB-S"},
+       {"moved     4 ", "changed", "rewritten", "inserted", "lost"}},  // S1 (slot 4) is in the retuned line
       {"transponder moved by rewriting its services", retune_image(),
        [](json& after) {
          after["satellites"][1]["transponders"].push_back(transponder(12015, "H"));
