@@ -1,30 +1,15 @@
 #include "admin_commands.h"
 
-#include <charconv>
-#include <optional>
-
+#include "command_support.h"
+#include "propose_command.h"
 #include "record_files.h"
 #include "record_json.h"
 #include "record_store.h"
 #include "record_summary.h"
+#include "submission_commands.h"
 
 namespace channelservice {
 namespace {
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::int64_t number_operand(const CommandArgs& args) {
-  std::int64_t n = 0;
-  const std::string& text = args.operands.empty() ? std::string() : args.operands[0];
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (args.operands.size() != 1 || ec != std::errc() || end != text.data() + text.size() || n < 1)
-    throw UsageError(args.command + " needs one number from 1");
-  return n;
-}
-
-RecordStore open_store(const CommandArgs& args) { return RecordStore(*args.db, Database::Mode::OpenExisting); }
 
 int create(const CommandArgs& args, std::ostream& out) {
   RecordStore store(*args.db, Database::Mode::CreateNew);
@@ -42,47 +27,39 @@ int add(const CommandArgs& args, std::ostream& out) {
   return 0;
 }
 
+// A withdrawn record is listed with what it was; receivers get its filler.
+std::string record_line(const StoredRecord& r) {
+  if (!r.withdrawal) return std::to_string(r.number) + "  " + record_summary(r.bytes);
+  std::string why = r.withdrawal->reason.empty() ? "" : " (" + r.withdrawal->reason + ")";
+  return std::to_string(r.number) + "  withdrawn " + time_text(r.withdrawal->withdrawn) + why + ": " +
+         record_summary(r.withdrawal->original);
+}
+
 int list(const CommandArgs& args, std::ostream& out) {
-  for (const StoredRecord& r : open_store(args).records()) out << r.number << "  " << record_summary(r.bytes) << "\n";
+  const std::vector<StoredRecord> all = open_store(args).records();
+  if (all.empty()) out << "no records\n";
+  for (const StoredRecord& r : all) out << record_line(r) << "\n";
   return 0;
 }
 
 int show(const CommandArgs& args, std::ostream& out) {
   auto record = open_store(args).record(static_cast<int>(number_operand(args)));
   if (!record) throw StoreError("no record " + args.operands[0]);
+  if (record->withdrawal) {
+    out << "# " << record_line(*record) << "\n# served as a record for position 3599 that every receiver skips;"
+        << " the original:\n";
+    out << record_json_text(record->withdrawal->original);
+    return 0;
+  }
   out << record_json_text(record->bytes);
   return 0;
 }
 
-std::string submission_line(const Submission& s) {
-  std::string line = std::to_string(s.id) + "  " + std::string(state_name(s.state));
-  if (s.publishedAs) line += " as " + std::to_string(*s.publishedAs);
-  return line + "  " + record_summary(s.bytes);
-}
-
-int submissions(const CommandArgs& args, std::ostream& out) {
-  for (const Submission& s : open_store(args).submissions(args.all)) out << submission_line(s) << "\n";
-  return 0;
-}
-
-int submission(const CommandArgs& args, std::ostream& out) {
-  auto sub = open_store(args).submission(number_operand(args));
-  if (!sub) throw StoreError("no submission " + args.operands[0]);
-  out << "# " << submission_line(*sub) << "\n" << record_json_text(sub->bytes);
-  return 0;
-}
-
-int publish(const CommandArgs& args, std::ostream& out) {
-  std::int64_t id = number_operand(args);
-  int number = open_store(args).publish(id);
-  out << "published submission " << id << " as record " << number << "\n";
-  return 0;
-}
-
-int reject(const CommandArgs& args, std::ostream& out) {
-  std::int64_t id = number_operand(args);
-  open_store(args).reject(id);
-  out << "rejected submission " << id << "\n";
+int withdraw(const CommandArgs& args, std::ostream& out) {
+  const std::int64_t number = number_operand(args);
+  if (number > kLastRecordNumber) throw StoreError("no record " + args.operands[0]);
+  open_store(args).withdraw(static_cast<int>(number), args.reason.value_or(""));
+  out << "withdrew record " << number << "; receivers skip it from now on\n";
   return 0;
 }
 
@@ -92,8 +69,17 @@ struct NamedCommand {
   Command run;
 };
 constexpr NamedCommand kCommands[] = {
-    {"create", create}, {"add", add},         {"list", list},       {"show", show},
-    {"submissions", submissions}, {"submission", submission}, {"publish", publish}, {"reject", reject},
+    {"create", create},
+    {"add", add},
+    {"list", list},
+    {"show", show},
+    {"withdraw", withdraw},
+    {"propose", propose_command},
+    {"proposals", proposals_command},
+    {"submissions", submissions_command},
+    {"submission", submission_command},
+    {"publish", publish_command},
+    {"reject", reject_command},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The keeper's commands on a database: create, add, list, show, and the submissions' review.
+// The keeper's commands on a database: create, add, list, show and withdraw records, propose changes
+// from two channel lists, and review the submissions.
 
 #include <ostream>
 

@@ -122,6 +122,13 @@ RecordKeys record_keys(const RecordBytes& r) {
   k.newServiceId = u16(kNewServiceOffset + offsetof(ServiceRecord, serviceId));
   k.newPmtPid = u16(kNewServiceOffset + offsetof(ServiceRecord, pmtPid));
   k.newPcrPid = u16(kNewServiceOffset + offsetof(ServiceRecord, pcrPid));
+  k.oldIdentA = u16(kOldTransponderOffset + offsetof(TransponderRecord, identA));
+  k.oldIdentB = u16(kOldTransponderOffset + offsetof(TransponderRecord, identB));
+  k.newIdentA = u16(kNewTransponderOffset + offsetof(TransponderRecord, identA));
+  k.newIdentB = u16(kNewTransponderOffset + offsetof(TransponderRecord, identB));
+  k.newFrequency = read_le(r, kNewTransponderOffset + offsetof(TransponderRecord, frequency), 4);
+  k.newPolarisation = static_cast<std::uint8_t>(read_le(r, kNewTransponderOffset + offsetof(TransponderRecord, polarisation), 1));
+  k.newSystem = static_cast<std::uint8_t>(read_le(r, kNewTransponderOffset + offsetof(TransponderRecord, system), 1));
   return k;
 }
 

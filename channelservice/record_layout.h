@@ -44,12 +44,18 @@ std::span<const RecordPart> record_parts();
 std::uint32_t read_le(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size);
 void write_le(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t size, std::uint32_t value);
 
-// The values by which the plug-in decides a record, and by which the service tells changes apart.
+// The values by which the plug-in decides a record, and by which the service tells changes apart:
+// type, satellite, the old and new service's keys, the old and new transport stream ids and the new
+// tuning. The ids and the tuning tell apart real changes whose service keys agree: moves keep the
+// keys, and most lists give PMT and PCR as 0.
 struct RecordKeys {
   std::uint32_t serviceType = 0;
   std::uint16_t position = 0;
   std::uint16_t oldServiceId = 0, oldPmtPid = 0, oldPcrPid = 0;
   std::uint16_t newServiceId = 0, newPmtPid = 0, newPcrPid = 0;
+  std::uint16_t oldIdentA = 0, oldIdentB = 0, newIdentA = 0, newIdentB = 0;
+  std::uint32_t newFrequency = 0;
+  std::uint8_t newPolarisation = 0, newSystem = 0;
   friend bool operator==(const RecordKeys&, const RecordKeys&) = default;
 };
 RecordKeys record_keys(const RecordBytes& record);

@@ -10,6 +10,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace channelservice {
@@ -23,6 +24,8 @@ class Statement {
   Statement(sqlite3* db, const char* sql);
   Statement& bind(int index, std::int64_t value);
   Statement& bind(int index, std::span<const std::uint8_t> blob);
+  Statement& bind(int index, std::string_view text);
+  Statement& bind_null(int index);
   // true while a row is ready; false when done. Throws on an error.
   bool step();
   std::int64_t integer(int column) const;

@@ -50,7 +50,7 @@ std::optional<RecordBytes> record_from_hex(std::string_view text) {
   if (text.size() != 2 * kRecordSize) return std::nullopt;
   auto bytes = from_lower_hex(text);
   if (!bytes) return std::nullopt;
-  RecordBytes record;
+  RecordBytes record{};
   std::copy(bytes->begin(), bytes->end(), record.begin());
   return record;
 }

@@ -44,8 +44,8 @@ struct DiskSetup {
 
 // One step of the channel service's keeper between runs.
 struct KeeperStep {
-  std::string command;  // "publish" or "reject"
-  int submission = 0;
+  std::string command;  // "publish", "reject" (a submission) or "withdraw" (a record)
+  int submission = 0;   // the submission's id, or the record's number
 };
 
 // Expectations of one run; every member that is set is checked.

@@ -145,8 +145,8 @@ std::vector<KeeperStep> keeper(const json& list, const std::string& path) {
   std::vector<KeeperStep> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = path + "[" + std::to_string(i) + "]";
-    refuse_unknown(list[i], {"publish", "reject"}, at);
-    for (const char* command : {"publish", "reject"})
+    refuse_unknown(list[i], {"publish", "reject", "withdraw"}, at);
+    for (const char* command : {"publish", "reject", "withdraw"})
       if (const json* v = member(list[i], command)) out.push_back({command, static_cast<int>(count(*v, at + "." + command))});
   }
   return out;

@@ -116,12 +116,12 @@ class ScenarioRunner {
   std::optional<int> open_submissions() {
     if (!service_) return std::nullopt;
     std::string output;
-    if (run_program({environment_.channelService.string(), "submissions", "--db", database().string()}, output) != 0)
+    if (run_program({environment_.channelService.string(), "submissions", "--db", database().string(), "--json"},
+                    output) != 0)
       return std::nullopt;
-    int lines = 0;
-    std::istringstream in(output);
-    for (std::string line; std::getline(in, line);) lines += line.empty() ? 0 : 1;
-    return lines;
+    const json pending = json::parse(output, nullptr, false);
+    if (!pending.is_array()) return std::nullopt;
+    return static_cast<int>(pending.size());
   }
 
   bool prepare_station(const Run& run, Station& station, std::string& error) {

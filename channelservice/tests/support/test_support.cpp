@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "hex_text.h"
+#include "records.h"
 
 namespace cstest {
 namespace fs = std::filesystem;
@@ -35,6 +36,13 @@ RecordBytes make_record(const Keys& k, std::uint8_t filler) {
     write_le(r, kOldServiceOffset + 24 + 2 * i, 2, old[i]);
     write_le(r, kNewServiceOffset + 24 + 2 * i, 2, now[i]);
   }
+  write_le(r, kOldTransponderOffset + offsetof(TransponderRecord, identA), 2, k.oldTsid);
+  write_le(r, kOldTransponderOffset + offsetof(TransponderRecord, identB), 2, k.oldOnid);
+  write_le(r, kNewTransponderOffset + offsetof(TransponderRecord, identA), 2, k.newTsid);
+  write_le(r, kNewTransponderOffset + offsetof(TransponderRecord, identB), 2, k.newOnid);
+  write_le(r, kNewTransponderOffset + offsetof(TransponderRecord, frequency), 4, k.newFrequency);
+  write_le(r, kNewTransponderOffset + offsetof(TransponderRecord, polarisation), 1, k.newPolarisation);
+  write_le(r, kNewTransponderOffset + offsetof(TransponderRecord, system), 1, k.newSystem);
   return r;
 }
 

@@ -27,7 +27,11 @@ struct Keys {
   std::uint16_t position = 192;
   std::uint16_t oldSid = 100, oldPmt = 101, oldPcr = 102;
   std::uint16_t newSid = 200, newPmt = 201, newPcr = 202;
+  std::uint16_t oldTsid = 1, oldOnid = 1, newTsid = 1, newOnid = 1;
+  std::uint32_t newFrequency = 11494;
+  std::uint8_t newPolarisation = 1, newSystem = 0;
 };
+// Every key is written; the other bytes are `filler`.
 channelservice::RecordBytes make_record(const Keys& keys, std::uint8_t filler = 0);
 
 // The upload body the plug-in sends for this record.
