@@ -48,7 +48,8 @@ void write_records(const UpdateReceiver& box) {
   change.oldService = record_of(3);
   change.newService = record_of(3);
   change.newService.pmtPid = 333;
-  change.newService.identA = 2;
+  change.newService.identA = 1;
+  change.newService.frequency = 11494;
   added.oldService = record_of(71, "Gone ");
   added.newService = record_of(72, "New ");
   box.write(box.program("Import/1.dat"), record_bytes(change));

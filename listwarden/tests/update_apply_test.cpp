@@ -15,6 +15,7 @@
 #include "update/walk.h"
 #include "update_test_image.h"
 #include "update_test_receiver.h"
+#include "update_test_records_box.h"
 
 using listwarden::testing::json;
 using listwarden::testing::record_bytes;
@@ -27,26 +28,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-class Apply : public ::testing::Test {
- protected:
-  // Starts a receiver with the image and the records 1, 2, ... in Import, Last 0, nothing read yet.
-  void boot(const json& image, const std::vector<RecordSpec>& records) {
-    ASSERT_TRUE(box_.load(image)) << box_.problem();
-    box_.settings("Mode=0\r\nLast=0\r\nDBVer=94\r\n");
-    ASSERT_TRUE(box_.start()) << box_.problem() << box_.receiver().console();
-    for (std::size_t i = 0; i < records.size(); ++i)
-      box_.write(box_.program("Import/" + std::to_string(i + 1) + ".dat"), record_bytes(records[i]));
-    box_.receiver().set_state(0, 31);
-    last = 0;
-    newlast = static_cast<int32_t>(records.size());
-    before_ = rcvemu::firmware::dump_image();
-  }
-  void step() { box_.receiver().run_ticks(1); }
-  json now() const { return rcvemu::firmware::dump_image(); }
-
-  UpdateReceiver box_{"http://127.0.0.1:9"};
-  json before_;
-};
+using Apply = listwarden::testing::RecordsBox;
 
 RecordSpec change_of(unsigned i, unsigned newPmt, uint16_t identA, uint16_t identB, uint32_t frequency) {
   RecordSpec draft;
@@ -74,6 +56,7 @@ struct DecisionRow {
   const char* what;
   bool oldPresent, newPresent;
   int action;
+  uint32_t newFrequency = 0;  // 0: the new service's own transponder's
 };
 
 class Decision : public Apply, public ::testing::WithParamInterface<DecisionRow> {};
@@ -83,6 +66,7 @@ TEST_P(Decision, FollowsTheKeysPresent) {
   RecordSpec draft;
   draft.oldService = record_of(row.oldPresent ? 3 : 70);
   draft.newService = record_of(row.newPresent ? 4 : 71);
+  if (row.newFrequency != 0) draft.newService.frequency = row.newFrequency;
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {draft}));
   step();
   EXPECT_EQ(action, row.action);
@@ -95,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Decision,
                          ::testing::Values(DecisionRow{"FrequencyChange", true, false, 1},
                                            DecisionRow{"NewService", false, false, 2},
                                            DecisionRow{"BothPresent", true, true, 3},
-                                           DecisionRow{"NewPresent", false, true, 3}),
+                                           DecisionRow{"NewPresent", false, true, 3},
+                                           DecisionRow{"NewKeysPresentAtAnotherFrequency", false, true, 1, 12188}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Apply, UnknownSatelliteIsSkippedAfterComparingEachKnownOne) {
@@ -108,6 +93,7 @@ TEST_F(Apply, UnknownSatelliteIsSkippedAfterComparingEachKnownOne) {
   EXPECT_THAT(box_.log(), HasSubstr("Compare: Astra 28.2E (282) with Astra 19.2E (192)\r\n"));
   EXPECT_THAT(box_.log(), HasSubstr("Compare: Astra 28.2E (282) with Hotbird 13.0E (130)\r\n"));
   EXPECT_THAT(box_.log(), HasSubstr("Satellite not found\r\n"));
+  EXPECT_THAT(box_.log(), HasSubstr("Record 1: other satellite\r\n"));
 }
 
 struct FrequencyCase {
@@ -172,6 +158,24 @@ TEST_F(Apply, NewServiceInsertedAtZeroIntoAHundred) {
   EXPECT_EQ(referenced_identities(after), referenced_identities(before_));
 }
 
+// The ids of transponder 2/1 at another frequency are another carrier: the new service gets a
+// transponder of its own, and 2/1 and its services stay where they are.
+TEST_F(Apply, NewServiceOnKnownIdsAtAnotherFrequencyAddsATransponder) {
+  RecordSpec draft = new_service(70);
+  draft.newService.frequency = 12188;
+  ASSERT_NO_FATAL_FAILURE(boot(small_image(), {draft}));
+  step();
+  ASSERT_EQ(action, 2);
+  box_.receiver().press(KEY_OK);
+  const json after = now();
+  const json& tps = after["satellites"][0]["transponders"];
+  ASSERT_EQ(tps.size(), 3u);
+  EXPECT_EQ(tps[1], before_["satellites"][0]["transponders"][1]);
+  EXPECT_EQ(tps[2]["frequency"], 12188);
+  EXPECT_EQ(after["tvServices"][10]["transponder"], 2);
+  EXPECT_THAT(box_.log(), HasSubstr("Record 1: inserted at 10\r\n"));
+}
+
 TEST_F(Apply, InsertKeepsFavouritesAndTimersOnTheirServices) {
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {new_service(70)}));
   step();
@@ -194,6 +198,7 @@ TEST_F(Apply, RadioRecordIsAppendedPastTheRadioCount) {
   const json after = now();
   ASSERT_EQ(after["radioServices"].size(), 4u);
   EXPECT_EQ(after["radioServices"][3]["name"], "New 60");
+  EXPECT_THAT(box_.log(), HasSubstr("Record 1: inserted at 3\r\n"));
   EXPECT_EQ(after["tvServices"], before_["tvServices"]);
   EXPECT_EQ(referenced_identities(after), referenced_identities(before_));
 }
@@ -216,6 +221,7 @@ TEST_F(Apply, ReplaceSevenKeepsTheCountAndTakesTheNewName) {
     if (i != 7) EXPECT_EQ(after["tvServices"][i], before_["tvServices"][i]) << i;
   EXPECT_EQ(after["favourites"], before_["favourites"]);
   EXPECT_EQ(after["timers"], before_["timers"]);
+  EXPECT_THAT(box_.log(), HasSubstr("Record 1: replaced 7\r\n"));
 }
 
 TEST_F(Apply, OldServiceGoneByApplyTimeChangesNothing) {
@@ -231,6 +237,7 @@ TEST_F(Apply, OldServiceGoneByApplyTimeChangesNothing) {
   EXPECT_EQ(now(), edited);
   EXPECT_EQ(action, 3);
   EXPECT_EQ(shutdown, 1u);
+  EXPECT_THAT(box_.log(), HasSubstr("Record 1: not written\r\n"));
 }
 
 // The record was made on a receiver whose satellite 0 is Astra 19.2E; here Astra is satellite 1,

@@ -134,6 +134,9 @@ TEST_F(Walk, ThreeRecordsAnsweredEndInTheRestartQuestion) {
   const json after = rcvemu::firmware::dump_image();
   EXPECT_EQ(after["tvServices"][3]["pmtPid"], 333);
   EXPECT_EQ(after["tvServices"][5]["name"], "New 72");
+  for (const char* line : {"Record 1: already present", "Record 2: frequency change", "Record 2: frequency change applied",
+                           "Record 3: new service", "Record 3: inserted at 5"})
+    EXPECT_THAT(box_->log(), HasSubstr(std::string(line) + "\r\n"));
   EXPECT_FALSE(box_->receiver().stopped());
   press(KEY_OK);
   EXPECT_EQ(box_->receiver().stop_reason(), rcvemu::StopReason::power_down);
@@ -153,7 +156,39 @@ TEST_F(Walk, ThreeRecordsSkippedEndTheProgram) {
   EXPECT_THAT(ini(), HasSubstr("Last=3"));
   EXPECT_EQ(box_->receiver().stop_reason(), rcvemu::StopReason::plugin_exit);
   EXPECT_EQ(rcvemu::firmware::dump_image(), before);
+  EXPECT_THAT(box_->log(), HasSubstr("Record 2: skipped by the user\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 3: skipped by the user\r\n"));
 }
+
+struct GapRow {
+  const char* what;
+  dword key;
+  int dialog;
+  bool exits;
+};
+
+class WalkGap : public Walk, public ::testing::WithParamInterface<GapRow> {};
+
+// Record 3 is missing: the walk ends at the gap as after its last record, with the restart
+// question once a record was confirmed and with the program's end otherwise.
+TEST_P(WalkGap, AfterTheAnswerEndsTheWalk) {
+  const GapRow& row = GetParam();
+  ASSERT_NO_FATAL_FAILURE(boot(three_record_walk()));
+  fs::remove(box_->program("Import/3.dat"));
+  to_question();
+  ASSERT_EQ(last, 2);
+  press(row.key);
+  box_->receiver().run_ticks(3);
+  EXPECT_EQ(dialogisActive, row.dialog);
+  EXPECT_EQ(infoisActive, 0);
+  EXPECT_EQ(box_->receiver().stopped(), row.exits);
+  EXPECT_THAT(ini(), HasSubstr("Last=2"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, WalkGap,
+                         ::testing::Values(GapRow{"Applied", KEY_OK, DIALOG_RESTART, false},
+                                           GapRow{"Skipped", KEY_SKIP, -1, true}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // Cancel hands the record on screen back: the next start offers it again.
 TEST_F(Walk, CancelOnRecordTwoOffersItAgainAtTheNextStart) {
