@@ -192,6 +192,10 @@ void print_table(const Preview& preview, const Preview& walk, int lost, int unna
 }
 
 TEST(RealYear, PreviewForeseesTheUserWalkWhichKeepsEveryServiceAndAsksNothingTheSecondTime) {
+#if defined(LISTWARDEN_UNDER_QEMU) || defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "two walks of 945 records take about 80 s natively; emulated or sanitized they would take many "
+                  "minutes (the preview tests cover the same code on small walks)";
+#endif
   if (!fs::exists(kRealData / "lamedb-2023-01-02") || !fs::exists(kRealData / "lamedb-2024-01-06"))
     GTEST_SKIP() << "the real lists are not at " << kRealData.string() << " (../shared/realdata from the project root)";
   const auto start = std::chrono::steady_clock::now();
