@@ -1,5 +1,5 @@
-// Record numbers at the top of their range: an archive with records past 9999, more record files
-// in Import than that, and an archive whose listing is too long to read whole.
+// Long archives: records past 9999, more record files in Import than that, a listing too long to
+// read whole, and records already handled that are not unpacked again.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -72,6 +72,23 @@ TEST(RecordNumbers, AnOverlongListingStillYieldsItsFirstRecords) {
   EXPECT_THAT(box.log(), HasSubstr("Archive listing is longer than 1048576 bytes; the entries after that are not read"));
   EXPECT_THAT(box.log(), HasSubstr(" records past 9999; they are not read\r\n"));
   EXPECT_FALSE(fs::exists(box.program("channels.tar.gz")));
+}
+
+// Records up to Last that Import holds are not extracted again (each extraction reads the whole
+// archive); a handled record that is missing and every newer one are.
+TEST(RecordNumbers, HandledRecordsInImportAreNotExtractedAgain) {
+  UpdateReceiver box("http://127.0.0.1:9");
+  ASSERT_TRUE(box.start()) << box.problem();
+  box.write(box.program("Import/1.dat"), "handled at an earlier start");
+  ASSERT_TRUE(listwarden::testing::write_tar_gz(box.program("channels.tar.gz"),
+                                                {record_entry(1), record_entry(2), record_entry(3)}));
+  last = 2;
+
+  ImportArchive();
+
+  EXPECT_EQ(box.read(box.program("Import/1.dat")), "handled at an earlier start");
+  EXPECT_EQ(box.read(box.program("Import/2.dat")), numbered_record(2));
+  EXPECT_EQ(box.read(box.program("Import/3.dat")), numbered_record(3));
 }
 
 }  // namespace

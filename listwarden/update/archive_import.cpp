@@ -5,9 +5,12 @@
 #include <string.h>
 
 #include "core/log.h"
+#include "core/program_settings.h"
+#include "platform/folders.h"
 #include "platform/rcv_api.h"
 
 static const char kProgramFolder[] = "/ProgramFiles/Settings/Listwarden";
+static const char kImportFolder[] = "/ProgramFiles/Settings/Listwarden/Import";
 static const char kShellProgramFolder[] = "cd /mnt/hd/ProgramFiles/Settings/Listwarden; ";
 static const char kListingName[] = "channels.lst";
 enum { LISTING_MAX_BYTES = 1 << 20, COMMAND_SIZE = 2048, EXTRACT_STEP_SIZE = 96 };
@@ -100,9 +103,19 @@ static void QueueExtraction(char* command, int number) {
            number);
 }
 
+/* Records up to Last that are already in Import are not extracted again: this start never reads
+   them, and each extraction reads the whole archive, so extracting all of them at every start would
+   cost time that grows with the square of the archive's length. They still count in Import. */
+static int HandledAndPresent(int number) {
+  char fileName[24];
+  snprintf(fileName, sizeof fileName, "%d.dat", number);
+  return number <= last && RCV_Hdd_Exist(fileName);
+}
+
 static void ExtractAccepted(char* listing) {
   static unsigned char seen[ARCHIVE_MAX_RECORD + 1];
   memset(seen, 0, sizeof seen);
+  const int importFolderOpen = HDD_ChangeDir(kImportFolder);
   char command[COMMAND_SIZE];
   snprintf(command, sizeof command, "%s", kShellProgramFolder);
   const size_t emptyLength = strlen(command);
@@ -113,7 +126,7 @@ static void ExtractAccepted(char* listing) {
     int number = ListedRecordNumber(line, length);
     if (number > 0 && !seen[number]) {
       seen[number] = 1;
-      QueueExtraction(command, number);
+      if (!(importFolderOpen && HandledAndPresent(number))) QueueExtraction(command, number);
     } else if (number < 0) {
       ++pastLimit;
     } else if (number == 0 && length > 0 && line[0] != 'd') {

@@ -5,7 +5,7 @@
    Import/<number>.dat. The archive comes from an unauthenticated peer: it is listed first, each
    listed entry is checked, and only the accepted names are extracted, each through tar's standard
    output into a file the plug-in names itself, so no entry can place a link or write outside the
-   program folder. */
+   program folder. Records up to Last that Import already holds are kept as they are. */
 
 #include "update/update_record.h"
 
