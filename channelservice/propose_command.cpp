@@ -10,7 +10,6 @@
 #include "importer/latin1_text.h"
 #include "list_changes.h"
 #include "proposal_records.h"
-#include "record_summary.h"
 
 namespace channelservice {
 namespace {
@@ -72,8 +71,8 @@ void list_left_out(const ListFile& older, const ListFile& newer, const ListCompa
         out << "  left out (" << reader_reason(s.reason) << "): " << (file == &older ? "old" : "new") << " line "
             << s.line << " SID " << s.serviceId << " \"" << importer::latin1_to_utf8(s.name) << "\"\n";
   for (const SkippedService& s : comparison.skipped)
-    out << "  left out (" << s.reason << "): " << (s.newer ? "new" : "old") << " " << position_text(s.position)
-        << " SID " << s.serviceId << " \"" << importer::latin1_to_utf8(s.name) << "\"\n";
+    out << "  left out (" << s.reason << "): " << (s.newer ? "new" : "old")
+        << (s.reason == "unknown position" ? " " + std::to_string(s.position) : "") << " SID " << s.serviceId << " \"" << importer::latin1_to_utf8(s.name) << "\"\n";
 }
 
 std::string kind_counts(const std::vector<ChangeRecord>& records) {

@@ -11,18 +11,7 @@
 
 using namespace channelservice;
 
-namespace {
-
-int admin(std::vector<std::string> words, std::string* out = nullptr) {
-  auto parsed = parse_command_args(words);
-  if (!std::holds_alternative<CommandArgs>(parsed)) return 2;
-  std::ostringstream o, e;
-  int rc = run_admin_command(std::get<CommandArgs>(parsed), o, e);
-  if (out) *out = o.str() + e.str();
-  return rc;
-}
-
-}  // namespace
+using cstest::admin;
 
 TEST(RecordStore, SameKeysAreKnownWhetherPublishedPendingOrRejected) {
   cstest::ScratchDir dir;

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
+#include "admin_commands.h"
 #include "hex_text.h"
 #include "records.h"
 
@@ -66,6 +68,15 @@ RunningServer::~RunningServer() {
 
 std::string RunningServer::url(const std::string& path) const {
   return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int admin(const std::vector<std::string>& words, std::string* out) {
+  auto parsed = channelservice::parse_command_args(words);
+  if (!std::holds_alternative<channelservice::CommandArgs>(parsed)) return 2;
+  std::ostringstream o, e;
+  int rc = channelservice::run_admin_command(std::get<channelservice::CommandArgs>(parsed), o, e);
+  if (out) *out = o.str() + e.str();
+  return rc;
 }
 
 int run_shell(const std::string& command) {

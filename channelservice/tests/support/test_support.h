@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "http_server.h"
 #include "record_layout.h"
@@ -50,6 +51,10 @@ class RunningServer {
   int port_ = 0;
   std::thread thread_;
 };
+
+// Runs a keeper's command line (the words after the program name); gives its exit status and, in
+// `out`, what it wrote on standard output and standard error.
+int admin(const std::vector<std::string>& words, std::string* out = nullptr);
 
 // Runs a shell command line; gives its exit status (-1 when it could not run).
 int run_shell(const std::string& command);
