@@ -30,9 +30,18 @@ unsigned service_transponder(const BenchShape& shape, unsigned i) {
   return spread % satellite_tp_count(shape, sat);
 }
 
+// Transponder t of satellite sat: ids t + 1 and sat + 1; horizontal on odd t, DVB-S2 on every third.
+uint32_t transponder_frequency(unsigned t) { return 10700 + t % 1500; }
+uint8_t transponder_polarisation(unsigned t) { return t % 2 ? 1 : 0; }
+uint8_t transponder_system(unsigned t) { return t % 3 ? 0 : 1; }
+
 json transponder(unsigned sat, unsigned t) {
-  return {{"frequency", 10700 + t % 1500}, {"symbolRate", 27500},         {"identA", t + 1},
-          {"identB", sat + 1},             {"polarisation", t % 2 ? "H" : "V"}, {"system", t % 3 ? "DVB-S" : "DVB-S2"}};
+  return {{"frequency", transponder_frequency(t)},
+          {"symbolRate", 27500},
+          {"identA", t + 1},
+          {"identB", sat + 1},
+          {"polarisation", transponder_polarisation(t) ? "H" : "V"},
+          {"system", transponder_system(t) ? "DVB-S2" : "DVB-S"}};
 }
 
 json satellites(const BenchShape& shape) {
@@ -110,12 +119,22 @@ json timers(const BenchShape& shape) {
   return list;
 }
 
-// TV service i as an update record carries it, on the transponder with number tp of its satellite.
+// A record's service on transponder tp of satellite sat, with that transponder's ids and tuning.
+void put_on_transponder(RecordService& service, unsigned sat, unsigned tp) {
+  service.satIndex = static_cast<uint8_t>(sat);
+  service.frequency = transponder_frequency(tp);
+  service.identA = static_cast<uint16_t>(tp + 1);
+  service.identB = static_cast<uint16_t>(sat + 1);
+  service.polarisation = transponder_polarisation(tp);
+  service.system = transponder_system(tp);
+}
+
+// TV service i as an update record carries it, on its own transponder.
 RecordService record_service(const BenchShape& shape, unsigned i) {
-  const unsigned sat = service_satellite(shape, i), tp = service_transponder(shape, i);
-  return {static_cast<uint16_t>(i + 1), static_cast<uint16_t>(32 + i % 8000), static_cast<uint16_t>(33 + i % 8000),
-          service_name("TV", i).substr(0, 22), static_cast<uint8_t>(sat), 10700 + tp % 1500, 27500,
-          static_cast<uint16_t>(tp + 1), static_cast<uint16_t>(sat + 1)};
+  RecordService service{static_cast<uint16_t>(i + 1), static_cast<uint16_t>(32 + i % 8000),
+                        static_cast<uint16_t>(33 + i % 8000), service_name("TV", i).substr(0, 22)};
+  put_on_transponder(service, service_satellite(shape, i), service_transponder(shape, i));
+  return service;
 }
 
 unsigned place_index(const BenchShape& shape, RecordPlace place, unsigned round) {
@@ -137,8 +156,7 @@ RecordSpec make_record(const BenchShape& shape, RecordKind kind, unsigned index,
   switch (kind) {
     case RecordKind::frequencyExisting:
       record.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
-      record.newService.identA = static_cast<uint16_t>(record.oldService.identA % satellite_tp_count(shape, sat) + 1);
-      record.newService.frequency += 1;
+      put_on_transponder(record.newService, sat, record.oldService.identA % satellite_tp_count(shape, sat));
       break;
     case RecordKind::frequencyNew:
       record.newService.pmtPid = static_cast<uint16_t>(8100 + serial);
@@ -150,7 +168,9 @@ RecordSpec make_record(const BenchShape& shape, RecordKind kind, unsigned index,
       record.newService.pmtPid = static_cast<uint16_t>(record.oldService.pmtPid + 1);
       record.newService.name = "Neu " + std::to_string(serial);
       break;
-    case RecordKind::present: record.newService = record_service(shape, index + 1); break;
+    case RecordKind::present:  // another service of the same satellite, as the receiver has it
+      record.newService = record_service(shape, index >= 2 ? index - 2 : index + 2);
+      break;
     case RecordKind::unknownSatellite:
       record.position = 3333;
       record.satelliteName = "Nowhere";
