@@ -8,10 +8,15 @@ const char* const kUsage =
     "       channelservice add --db FILE RECORD.dat|RECORD.json...\n"
     "       channelservice list --db FILE\n"
     "       channelservice show --db FILE NUMBER\n"
-    "       channelservice submissions --db FILE [--all]\n"
+    "       channelservice withdraw --db FILE NUMBER [--reason TEXT]\n"
+    "       channelservice propose --db FILE --from OLD --to NEW [--family satellite|terrestrial|cable]\n"
+    "                              [--positions 192,130,...]\n"
+    "       channelservice proposals --db FILE [--json]\n"
+    "       channelservice submissions --db FILE [--all] [--source upload|proposal]\n"
+    "                              [--kind moved|system-switch|keys-changed|new-service] [--proposal ID] [--json]\n"
     "       channelservice submission --db FILE ID\n"
-    "       channelservice publish --db FILE ID\n"
-    "       channelservice reject --db FILE ID\n"
+    "       channelservice publish --db FILE ID|FIRST-LAST... | --proposal ID\n"
+    "       channelservice reject --db FILE ID|FIRST-LAST... | --proposal ID\n"
     "       channelservice preview --db FILE --receiver IMAGE.json [pending|published|N..M] [--keep DIR]\n";
 
 namespace {
