@@ -48,8 +48,12 @@ CompareOptions compare_options(const CommandArgs& args) {
 }
 
 std::string list_line(const char* which, const std::string& file, const ListFile& list) {
+  // The reader's counts; names are renamed and cut only when an image is built, not here.
+  const importer::LeftOut& l = list.list.leftOut;
   return std::string(which) + " " + file + " (" + format_name(list.format) + "): " +
-         std::to_string(list.list.services.size()) + " services; " + importer::left_out_summary(list.list.leftOut);
+         std::to_string(list.list.services.size()) + " services; left out: data services " +
+         std::to_string(l.dataServices) + ", unknown transponders " + std::to_string(l.unknownPosition) +
+         ", duplicates " + std::to_string(l.duplicates) + ", bad lines " + std::to_string(l.badLines);
 }
 
 const char* reader_reason(importer::LeftOutReason reason) {
