@@ -177,6 +177,7 @@ RecordStore::RecordStore(const std::filesystem::path& path, Database::Mode mode)
 }
 
 void RecordStore::prepare_schema(bool fresh) {
+  if (fresh && !db_.started_empty()) throw StoreError(db_.path().string() + ": not a channel-service database");
   if (fresh) {
     db_.exec("PRAGMA journal_mode = WAL");
     Transaction t(db_);

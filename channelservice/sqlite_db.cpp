@@ -70,6 +70,7 @@ Database::Database(const std::filesystem::path& path, Mode mode) : path_(path), 
   bool exists = std::filesystem::exists(path, ec);
   if (mode == Mode::CreateNew && exists) throw DatabaseError(path.string() + ": already exists");
   if (mode == Mode::OpenExisting && !exists) throw DatabaseError(path.string() + ": no such database");
+  startedEmpty_ = !exists || std::filesystem::file_size(path, ec) == 0;
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &raw, open_flags(mode), nullptr);
   db_.reset(raw);

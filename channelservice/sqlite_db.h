@@ -49,10 +49,15 @@ class Database {
   // Changes when another connection has committed a change to the file since the last call.
   std::int64_t data_version() { return single_integer("PRAGMA data_version"); }
   const std::filesystem::path& path() const { return path_; }
+  // True when there was no file, or an empty one, before it was opened: only then may a schema be
+  // laid out in it. SQLite reads a short file of other bytes as an empty database, which must not
+  // be overwritten.
+  bool started_empty() const { return startedEmpty_; }
   void rollback_quietly() noexcept;
 
  private:
   std::filesystem::path path_;
+  bool startedEmpty_ = false;
   std::unique_ptr<sqlite3, int (*)(sqlite3*)> db_;
 };
 

@@ -61,6 +61,12 @@ TEST(RecordStore, RefusesAFileThatIsNotItsDatabase) {
   EXPECT_THROW(RecordStore(dir.path() / "missing.db", Database::Mode::OpenExisting), DatabaseError);
   std::ofstream(dir.path() / "text.db") << "this is not a database, just some text of enough length\n";
   EXPECT_ANY_THROW(RecordStore(dir.path() / "text.db", Database::Mode::OpenExisting));
+  // SQLite takes a file shorter than its header for an empty database: it must stay as it was.
+  for (Database::Mode mode : {Database::Mode::OpenExisting, Database::Mode::OpenOrCreate}) {
+    std::ofstream(dir.path() / "short.db") << "x";
+    EXPECT_THROW(RecordStore(dir.path() / "short.db", mode), StoreError);
+    EXPECT_EQ(std::filesystem::file_size(dir.path() / "short.db"), 1u);
+  }
 }
 
 TEST(AdminCommands, AddIsAllOrNothingAndErrorsNameTheFile) {
