@@ -12,9 +12,10 @@ int FlashServiceSetInfo(int type, int index, const ServiceRecord* record);
 /* Index of the first service whose three keys match, -1 if none; copies it out when record is given. */
 int FlashServiceFind(int type, word serviceId, word pmtPid, word pcrPid, ServiceRecord* record);
 /* The same search, among the services only that sit on the satellite with that position and on a
-   transponder with those identA and identB: the one transport stream an update record names. */
+   transponder with those identA and identB: the one transport stream an update record names. Where
+   several match, the first whose transponder tunes as preferred (may be null) wins, else the first. */
 int FlashServiceFindOnStream(int type, word serviceId, word pmtPid, word pcrPid, word position, word identA,
-                             word identB, ServiceRecord* record);
+                             word identB, const TransponderRecord* preferred, ServiceRecord* record);
 /* As FlashServiceSetInfo, except that the service keeps the name the firmware holds for it (which
    may be longer than a record's 22 characters); the record's name is not used. */
 int FlashServiceSetInfoKeepName(int type, int index, const ServiceRecord* record);

@@ -32,7 +32,7 @@ json On(json service, unsigned satellite, unsigned tp) {
 
 // Two satellites: 19.2E (position 192) carries ONID/TSID 1/1 at 11494 H and 2/1 at 11523 H, and the
 // same ids 1/1 once more at 12000 V; 16.0E (position 160) carries 1/1 at 10721 H. Service (70, 0, 0)
-// sits on each stream, as (SID, 0, 0) keys do in real lists.
+// sits on each stream, as (SID, 0, 0) keys do in real lists, and on both carriers of ids 1/1.
 json StreamsImage() {
   json image = SatelliteImage(json::array());
   image["satellites"] = {
@@ -40,7 +40,8 @@ json StreamsImage() {
                 {Sat(1, 1, 11494, "H", "DVB-S"), Sat(2, 1, 11523, "H", "DVB-S"), Sat(1, 1, 12000, "V", "DVB-S2")}),
       Satellite("Eutelsat 16E", 160, json::array({Sat(1, 1, 10721, "H", "DVB-S")}))};
   image["tvServices"] = {On(Service(70, 0, 0, "On 16E"), 1, 0), On(Service(70, 0, 0, "Astra 2/1"), 0, 1),
-                         On(Service(70, 0, 0, "Astra 1/1"), 0, 0), On(Service(71, 0, 0, "Only 16E"), 1, 0)};
+                         On(Service(70, 0, 0, "Astra 1/1"), 0, 0), On(Service(71, 0, 0, "Only 16E"), 1, 0),
+                         On(Service(70, 0, 0, "Astra 1/1 12000"), 0, 2)};
   image["radioServices"] = {On(Service(70, 0, 0, "Radio 1/1"), 0, 0)};
   return image;
 }
@@ -65,11 +66,28 @@ TEST(ServiceOnStream, FindsOnlyTheServiceOfThatSatelliteAndTransponder) {
   for (const auto& c : cases) {
     ServiceRecord r;
     memset(&r, 0x5A, sizeof r);
-    const int found = FlashServiceFindOnStream(c.type, c.serviceId, 0, 0, c.position, c.identA, c.identB, &r);
+    const int found =
+        FlashServiceFindOnStream(c.type, c.serviceId, 0, 0, c.position, c.identA, c.identB, nullptr, &r);
     EXPECT_EQ(c.found, found) << c.type << " " << c.serviceId << " " << c.position << " " << c.identA;
     if (found >= 0) EXPECT_EQ(c.serviceId, r.serviceId);
   }
-  EXPECT_EQ(1, FlashServiceFindOnStream(0, 70, 0, 0, 192, 2, 1, nullptr));
+  EXPECT_EQ(1, FlashServiceFindOnStream(0, 70, 0, 0, 192, 2, 1, nullptr, nullptr));
+
+  // Ids 1/1 on two carriers of 19.2E: the service on the preferred tuning, else the first one.
+  TransponderRecord tuning;
+  memset(&tuning, 0, sizeof tuning);
+  tuning.symbolRate = 27500;
+  const struct {
+    unsigned frequency, polarisation, system;
+    int found;
+  } preferred[] = {{12000, 0, 1, 4}, {11494, 1, 0, 2}, {11900, 0, 1, 2}};
+  for (const auto& p : preferred) {
+    tuning.frequency = p.frequency;
+    tuning.polarisation = (uint8_t)p.polarisation;
+    tuning.system = (uint8_t)p.system;
+    ServiceRecord r;
+    EXPECT_EQ(p.found, FlashServiceFindOnStream(0, 70, 0, 0, 192, 1, 1, &tuning, &r)) << p.frequency;
+  }
 }
 
 TEST(TransponderTuned, NeedsTheIdsAndTheSameTuning) {

@@ -19,13 +19,13 @@
 int FindOldChannel(void) {
   return FlashServiceFindOnStream((int)chsvcType, oldserviceInfo.serviceId, oldserviceInfo.pmtPid,
                                   oldserviceInfo.pcrPid, satTable.position, oldtransponderTable.identA,
-                                  oldtransponderTable.identB, &tmpserviceInfo);
+                                  oldtransponderTable.identB, &oldtransponderTable, &tmpserviceInfo);
 }
 
 int FindNewChannel(void) {
   return FlashServiceFindOnStream((int)chsvcType, newserviceInfo.serviceId, newserviceInfo.pmtPid,
                                   newserviceInfo.pcrPid, satTable.position, newtransponderTable.identA,
-                                  newtransponderTable.identB, &tmpserviceInfo);
+                                  newtransponderTable.identB, &newtransponderTable, &tmpserviceInfo);
 }
 
 /* 1 when the service's transponder already tunes the record's new carrier. */
