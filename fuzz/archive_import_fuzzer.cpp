@@ -1,6 +1,6 @@
 // The archive guard on arbitrary archives, through the receiver's real busybox tar: the bytes are
 // channels.tar.gz in the program folder, ImportArchive lists, checks and extracts them. Afterwards
-// the program folder may hold nothing but Import with regular files named <1..1000>.dat (and the
+// the program folder may hold nothing but Import with regular files named <1..9999>.dat (and the
 // Logs folder of the scratch disk is absent, so nothing else is allowed there).
 
 #include <cstdlib>
