@@ -16,11 +16,6 @@ using importer::Transponder;
 
 constexpr std::uint32_t kPositionCount = 3600;
 
-// East positive, so that sorting by it runs east to west.
-int signed_position(std::uint32_t position) {
-  return position > 1800 ? static_cast<int>(position) - 3600 : static_cast<int>(position);
-}
-
 enum class Eligibility { Compared, Outside, OtherFamily, UnknownPosition };
 
 Eligibility eligibility(const ChannelList& list, const Service& s, const CompareOptions& options) {
@@ -117,15 +112,6 @@ std::uint32_t system_type_of(Delivery delivery) {
   return 0;
 }
 
-const char* delivery_name(Delivery delivery) {
-  switch (delivery) {
-    case Delivery::satellite: return "satellite";
-    case Delivery::terrestrial: return "terrestrial";
-    case Delivery::cable: return "cable";
-  }
-  return "";
-}
-
 std::optional<Delivery> delivery_from_name(const std::string& name) {
   for (Delivery d : {Delivery::satellite, Delivery::terrestrial, Delivery::cable})
     if (name == delivery_name(d)) return d;
@@ -146,11 +132,7 @@ TransponderRecord transponder_record(const Transponder& t) {
 
 ListPlacement place_list(const ChannelList& list, Delivery delivery) {
   ListPlacement p;
-  for (const Transponder& t : list.transponders)
-    if (t.delivery == delivery && std::find(p.positions.begin(), p.positions.end(), t.position) == p.positions.end())
-      p.positions.push_back(t.position);
-  std::sort(p.positions.begin(), p.positions.end(),
-            [](std::uint32_t a, std::uint32_t b) { return signed_position(a) > signed_position(b); });
+  p.positions = importer::satellite_positions(list, delivery);
   p.tpCount.assign(p.positions.size(), 0);
   for (const Transponder& t : list.transponders) {
     if (t.delivery != delivery) {

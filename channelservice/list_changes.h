@@ -19,13 +19,12 @@
 
 #include "channeltables/records.h"
 #include "importer/channel_list.h"
+#include "importer/receiver_image.h"  // delivery_name, satellite_positions
 
 namespace channelservice {
 
 // 5 satellite, 6 terrestrial, 7 cable: the system type a receiver of this delivery has.
 std::uint32_t system_type_of(importer::Delivery delivery);
-// "satellite", "terrestrial", "cable".
-const char* delivery_name(importer::Delivery delivery);
 std::optional<importer::Delivery> delivery_from_name(const std::string& name);
 
 // A list's transponder in the record's units (satellite index left 0).

@@ -17,26 +17,6 @@ struct Placement {
   uint32_t transponder = 0;
 };
 
-const char* family_of(Delivery delivery) {
-  switch (delivery) {
-    case Delivery::satellite: return "satellite";
-    case Delivery::terrestrial: return "terrestrial";
-    case Delivery::cable: return "cable";
-  }
-  return "";
-}
-
-// East positive, so that sorting runs east to west.
-int signed_position(uint32_t position) { return position > 1800 ? static_cast<int>(position) - 3600 : static_cast<int>(position); }
-
-std::vector<uint32_t> positions_of(const ChannelList& list, Delivery delivery) {
-  std::vector<uint32_t> positions;
-  for (const Transponder& t : list.transponders)
-    if (t.delivery == delivery && std::find(positions.begin(), positions.end(), t.position) == positions.end())
-      positions.push_back(t.position);
-  std::sort(positions.begin(), positions.end(), [](uint32_t a, uint32_t b) { return signed_position(a) > signed_position(b); });
-  return positions;
-}
 
 nlohmann::json transponder_json(const Transponder& t) {
   nlohmann::json out = {{"frequency", t.frequency}, {"identA", t.tsid}, {"identB", t.onid}};
@@ -92,11 +72,32 @@ void reset_image_counts(LeftOut& leftOut) {
   std::erase_if(leftOut.services, [](const LeftOutService& s) { return s.reason == LeftOutReason::otherDelivery; });
 }
 
+// East positive, so that sorting runs east to west.
+int signed_position(uint32_t position) { return position > 1800 ? static_cast<int>(position) - 3600 : static_cast<int>(position); }
+
 }  // namespace
+
+const char* delivery_name(Delivery delivery) {
+  switch (delivery) {
+    case Delivery::satellite: return "satellite";
+    case Delivery::terrestrial: return "terrestrial";
+    case Delivery::cable: return "cable";
+  }
+  return "";
+}
+
+std::vector<uint32_t> satellite_positions(const ChannelList& list, Delivery delivery) {
+  std::vector<uint32_t> positions;
+  for (const Transponder& t : list.transponders)
+    if (t.delivery == delivery && std::find(positions.begin(), positions.end(), t.position) == positions.end())
+      positions.push_back(t.position);
+  std::sort(positions.begin(), positions.end(), [](uint32_t a, uint32_t b) { return signed_position(a) > signed_position(b); });
+  return positions;
+}
 
 nlohmann::json build_image(ChannelList& list, const ImageOptions& options) {
   reset_image_counts(list.leftOut);
-  const std::vector<uint32_t> positions = positions_of(list, options.delivery);
+  const std::vector<uint32_t> positions = satellite_positions(list, options.delivery);
   nlohmann::json satellites = nlohmann::json::array();
   for (uint32_t position : positions) satellites.push_back(satellite_json(options.delivery, position, options));
   if (positions.empty() && options.delivery != Delivery::satellite) satellites.push_back(satellite_json(options.delivery, 0, options));
@@ -115,7 +116,7 @@ nlohmann::json build_image(ChannelList& list, const ImageOptions& options) {
     if (at == placements.end()) leave_out(list, LeftOutReason::otherDelivery, s);
     else (s.radio ? radio : tv).push_back(service_json(s, at->second, list));
   }
-  return {{"model", options.model}, {"family", family_of(options.delivery)}, {"satellites", satellites},
+  return {{"model", options.model}, {"family", delivery_name(options.delivery)}, {"satellites", satellites},
           {"tvServices", tv},       {"radioServices", radio}};
 }
 

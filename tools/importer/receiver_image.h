@@ -25,6 +25,12 @@ struct ImageOptions {
   std::map<uint32_t, std::string> satelliteNames;  // by position, from satellites.xml
 };
 
+// "satellite", "terrestrial", "cable": the image's family.
+const char* delivery_name(Delivery delivery);
+// The positions of the list's transponders of that delivery, east to west: the order of a receiver
+// image's satellites, so that a position's index there is its satellite index.
+std::vector<uint32_t> satellite_positions(const ChannelList& list, Delivery delivery);
+
 nlohmann::json build_image(ChannelList& list, const ImageOptions& options);
 
 }  // namespace importer
