@@ -90,6 +90,10 @@ void read_tables(const Operations& op) {
     for (int i = 0; i < total && i < 64; ++i) FlashServiceGetInfo(type, i, &service);
     FlashServiceGetInfo(type, static_cast<int>(op.index), &service);
     FlashServiceFind(type, static_cast<word>(op.keys), static_cast<word>(op.keys >> 16), 0x1FFF, &service);
+    TransponderRecord tuning{};
+    tuning.frequency = op.keys >> 16;
+    FlashServiceFindOnStream(type, static_cast<word>(op.keys), 0, 0, static_cast<word>(op.index),
+                             static_cast<word>(op.keys >> 16), static_cast<word>(op.from), &tuning, &service);
   }
   SatelliteRecord satellite{};
   TransponderRecord transponder{};
@@ -102,6 +106,9 @@ void read_tables(const Operations& op) {
   FlashSatTablesGetInfo(static_cast<int>(op.sat), &satellite);
   FlashTransponderTablesGetInfo(static_cast<int>(op.sat), static_cast<int>(op.index), &transponder);
   FlashTransponderFindIndex2(static_cast<int>(op.sat), static_cast<word>(op.keys), static_cast<word>(op.keys >> 16), 0);
+  transponder.identA = static_cast<uint16_t>(op.keys);
+  transponder.identB = static_cast<uint16_t>(op.keys >> 16);
+  FlashTransponderFindTuned(static_cast<int>(op.sat), &transponder);
 }
 
 void change_tables(const Operations& op) {
@@ -114,7 +121,11 @@ void change_tables(const Operations& op) {
   transponder.satIndex = static_cast<uint8_t>(op.sat);
   transponder.identA = static_cast<uint16_t>(op.keys);
   FlashTransponderTablesAdd(static_cast<int>(op.sat), &transponder);
+  transponder.frequency = op.keys >> 8;
+  transponder.system = static_cast<uint8_t>(op.keys >> 24);
+  FlashTransponderTablesRetune(static_cast<int>(op.sat), static_cast<int>(op.index), &transponder);
   FlashServiceAdd(SVC_TV, &service);
+  FlashServiceSetInfoKeepName(SVC_TV, static_cast<int>(op.from), &service);
   FlashServiceSetInfo(SVC_RADIO, static_cast<int>(op.index), &service);
   FlashServiceMove(SVC_TV, static_cast<int>(op.from), static_cast<int>(op.to));
 }
