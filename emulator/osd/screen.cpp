@@ -30,11 +30,15 @@ void composite(std::vector<uint32_t>& screen, const detail::Region& region) {
 
 }  // namespace
 
+// The picture never changes, and every composition starts from it: it is drawn once.
 std::vector<uint32_t> detail::picture_screen() {
-  std::vector<uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y)
-    for (int x = 0; x < kScreenWidth; ++x) screen[static_cast<std::size_t>(y) * kScreenWidth + x] = tv_picture(x, y);
-  return screen;
+  static const std::vector<uint32_t> picture = [] {
+    std::vector<uint32_t> screen(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x) screen[static_cast<std::size_t>(y) * kScreenWidth + x] = tv_picture(x, y);
+    return screen;
+  }();
+  return picture;
 }
 
 std::vector<uint32_t> compose() {
