@@ -29,9 +29,11 @@ std::vector<fs::path> bundled_files(const fs::path& sourceDir) {
   return files;
 }
 
-// A record of a satellite at position 3599 (359.9 degrees), which no bundled receiver knows.
+// A record of a satellite at position 3599 (359.9 degrees), which no bundled receiver knows. Service
+// ids run from 60001 and start over past 65535, so any number of fillers are valid records.
 json filler_record(unsigned number) {
-  const json service = {{"satIndex", 0}, {"tuners", 3}, {"serviceId", 60000 + number}, {"pmtPid", 100},
+  const unsigned serviceId = 60000 + number % 5536;
+  const json service = {{"satIndex", 0}, {"tuners", 3}, {"serviceId", serviceId}, {"pmtPid", 100},
                         {"pcrPid", 101}, {"name", "Filler " + std::to_string(number)}, {"provider", "none"}};
   const json transponder = {{"satIndex", 0}, {"frequency", 10700}, {"symbolRate", 27500}, {"identA", 1},
                             {"identB", 1}, {"modulation", 1}, {"system", 0}, {"polarisation", 0}};

@@ -53,6 +53,14 @@ TEST_F(ScenarioLoadTest, ReadsRunsRecordsKeysAndAnswers) {
   EXPECT_EQ(*s.runs[1].receiver, folder_.path() / "receivers/b.json");
 }
 
+TEST_F(ScenarioLoadTest, FillersReachTheLastRecordNumber) {
+  Scenario s;
+  std::string error;
+  ASSERT_TRUE(load(R"({"channelService": {"records": [{"filler": 9999}]}, "runs": [{}]})", s, error)) << error;
+  ASSERT_EQ(s.service.records.size(), 9999u);
+  for (const auto& record : s.service.records) ASSERT_LE(record["newService"]["serviceId"].get<unsigned>(), 65535u);
+}
+
 TEST_F(ScenarioLoadTest, NoServiceMeansNothingAnswers) {
   Scenario s;
   std::string error;
