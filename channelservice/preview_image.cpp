@@ -1,6 +1,5 @@
 #include "preview_image.h"
 
-#include <cstring>
 #include <string>
 
 #include "channeltables/transponder_tuning.h"
@@ -9,13 +8,6 @@ namespace channelservice {
 namespace {
 
 using nlohmann::json;
-
-template <typename T>
-T part_at(const RecordBytes& record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, record.data() + offset, sizeof value);
-  return value;
-}
 
 unsigned number_or_zero(const json& object, const char* key) {
   const auto it = object.find(key);
@@ -66,9 +58,9 @@ ImageServices::ImageServices(const json& image, std::uint32_t systemType) : syst
 }
 
 bool ImageServices::holds_new_service(const RecordBytes& record) const {
-  const auto service = part_at<ServiceRecord>(record, kNewServiceOffset);
-  const auto wanted = part_at<TransponderRecord>(record, kNewTransponderOffset);
-  const auto position = part_at<SatelliteRecord>(record, kSatelliteOffset).position;
+  const auto service = read_part<ServiceRecord>(record, kNewServiceOffset);
+  const auto wanted = read_part<TransponderRecord>(record, kNewTransponderOffset);
+  const auto position = read_part<SatelliteRecord>(record, kSatelliteOffset).position;
   const auto found = byKeys_.find(key(read_le(record, kTypeOffset, 4), service.serviceId, service.pmtPid, service.pcrPid));
   if (found == byKeys_.end()) return false;
   for (const Placed& p : found->second)

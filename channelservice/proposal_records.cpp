@@ -75,19 +75,14 @@ SatelliteRecord satellite_record(const Side& newer, Delivery delivery) {
   return r;
 }
 
-template <typename T>
-void put(RecordBytes& record, std::size_t offset, const T& part) {
-  std::memcpy(record.data() + offset, &part, sizeof part);
-}
-
 RecordBytes build_record(const Side& older, const Side& newer, Delivery delivery) {
   RecordBytes record{};
   write_le(record, kTypeOffset, 4, newer.s().radio ? SVC_RADIO : SVC_TV);
-  put(record, kSatelliteOffset, satellite_record(newer, delivery));
-  put(record, kOldServiceOffset, service_record(older));
-  put(record, kOldTransponderOffset, placed_transponder(older));
-  put(record, kNewServiceOffset, service_record(newer));
-  put(record, kNewTransponderOffset, placed_transponder(newer));
+  write_part(record, kSatelliteOffset, satellite_record(newer, delivery));
+  write_part(record, kOldServiceOffset, service_record(older));
+  write_part(record, kOldTransponderOffset, placed_transponder(older));
+  write_part(record, kNewServiceOffset, service_record(newer));
+  write_part(record, kNewTransponderOffset, placed_transponder(newer));
   return record;
 }
 

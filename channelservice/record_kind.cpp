@@ -1,19 +1,11 @@
 #include "record_kind.h"
 
-#include <cstring>
 
 #include "channeltables/records.h"
 #include "channeltables/transponder_tuning.h"
 
 namespace channelservice {
 namespace {
-
-template <typename T>
-T part_at(const RecordBytes& record, std::size_t offset) {
-  T value;
-  std::memcpy(&value, record.data() + offset, sizeof value);
-  return value;
-}
 
 bool same_keys(const ServiceRecord& a, const ServiceRecord& b) {
   return a.serviceId == b.serviceId && a.pmtPid == b.pmtPid && a.pcrPid == b.pcrPid;
@@ -33,10 +25,10 @@ bool same_carrier(TransponderRecord a, TransponderRecord b, std::uint32_t system
 }  // namespace
 
 RecordKind record_kind(const RecordBytes& record, std::uint32_t systemType) {
-  const auto oldService = part_at<ServiceRecord>(record, kOldServiceOffset);
-  const auto newService = part_at<ServiceRecord>(record, kNewServiceOffset);
-  const auto oldTp = part_at<TransponderRecord>(record, kOldTransponderOffset);
-  const auto newTp = part_at<TransponderRecord>(record, kNewTransponderOffset);
+  const auto oldService = read_part<ServiceRecord>(record, kOldServiceOffset);
+  const auto newService = read_part<ServiceRecord>(record, kNewServiceOffset);
+  const auto oldTp = read_part<TransponderRecord>(record, kOldTransponderOffset);
+  const auto newTp = read_part<TransponderRecord>(record, kNewTransponderOffset);
   if (!same_keys(oldService, newService)) return RecordKind::KeysChanged;
   if (!same_ids(oldTp, newTp)) return RecordKind::Moved;
   if (TransponderTuningSame(&oldTp, &newTp, systemType)) return RecordKind::NewService;

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <type_traits>
 #include <string_view>
 
 namespace channelservice {
@@ -43,6 +45,21 @@ std::span<const RecordPart> record_parts();
 // Little-endian unsigned value of `size` (1, 2 or 4) bytes at `offset`.
 std::uint32_t read_le(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size);
 void write_le(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t size, std::uint32_t value);
+
+// One embedded record (ServiceRecord, TransponderRecord, SatelliteRecord) copied out of, or into,
+// the 400 bytes at its offset (kSatelliteOffset ...), exactly as the plug-in holds it in memory.
+template <typename Part>
+Part read_part(const RecordBytes& record, std::size_t offset) {
+  static_assert(std::is_trivially_copyable_v<Part>);
+  Part part;
+  std::memcpy(&part, record.data() + offset, sizeof part);
+  return part;
+}
+template <typename Part>
+void write_part(RecordBytes& record, std::size_t offset, const Part& part) {
+  static_assert(std::is_trivially_copyable_v<Part>);
+  std::memcpy(record.data() + offset, &part, sizeof part);
+}
 
 // The values by which the plug-in decides a record, and by which the service tells changes apart:
 // type, satellite, the old and new service's keys, the old and new transport stream ids and the new

@@ -1,7 +1,6 @@
 #include "withdrawal_filler.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "records.h"
 
@@ -27,11 +26,11 @@ RecordBytes withdrawal_filler(int number) {
   transponder.modulation = 1;
 
   RecordBytes record{};
-  std::memcpy(record.data() + kSatelliteOffset, &satellite, sizeof satellite);
-  std::memcpy(record.data() + kOldServiceOffset, &service, sizeof service);
-  std::memcpy(record.data() + kOldTransponderOffset, &transponder, sizeof transponder);
-  std::memcpy(record.data() + kNewServiceOffset, &service, sizeof service);
-  std::memcpy(record.data() + kNewTransponderOffset, &transponder, sizeof transponder);
+  write_part(record, kSatelliteOffset, satellite);
+  write_part(record, kOldServiceOffset, service);
+  write_part(record, kOldTransponderOffset, transponder);
+  write_part(record, kNewServiceOffset, service);
+  write_part(record, kNewTransponderOffset, transponder);
   return record;
 }
 
