@@ -82,3 +82,33 @@ put('upload_form', 'valid', body)
 put('upload_form', 'wrong_keys', b'add=' + rec.hex().encode() + b'&t=1&sid=1&pmid=100&pcid=101')
 put('upload_form', 'fields_reordered', b'pcid=101&pmid=100&sid=10301&t=0&add=' + rec.hex().upper().encode())
 put('upload_form', 'short_add', b'add=00ff&t=0&sid=0&pmid=0&pcid=0')
+
+# Record path: the family byte, then steps of form, two service numbers, answer, position and up to
+# 400 record bytes. Built records start from the receiver's own services; the bytes are XORed over.
+def step(form, a, b, answer, position, data=b''):
+    return struct.pack('<BHHBH', form, a, b, answer, position) + data
+def xor_at(offset, data):
+    return bytes(offset) + data
+SKIP, APPLY, CANCEL, REPLACE, CURSOR = 0, 1, 2, 3, 4
+put('record_path', 'present_skipped', b'\0' + step(1, 5, 0, APPLY, 0))
+put('record_path', 'moved_applied', b'\0' + step(1, 9, 0, APPLY, 0, xor_at(360, struct.pack('<I', 77))))
+put('record_path', 'system_switch', b'\0' + step(1, 40, 0, APPLY, 0, xor_at(382, b'\1')))
+put('record_path', 'new_inserted_at_top', b'\0' + step(1, 9, 0, APPLY | CURSOR, 0, xor_at(244 + 24, b'\x55\x55')))
+put('record_path', 'new_replacing', b'\0' + step(1, 3, 0, REPLACE | CURSOR, 7, xor_at(244 + 24, b'\x33\x33')))
+put('record_path', 'radio_new_appended', b'\0' + step(3, 2, 0, APPLY | CURSOR, 9000, xor_at(244 + 24, b'\x11\x11')))
+put('record_path', 'other_stream', b'\0' + step(5, 12, 30, APPLY, 0, xor_at(244 + 26, b'\x01')))
+put('record_path', 'three_answers', b'\0' + step(1, 9, 0, APPLY, 0, xor_at(360, b'\x09')) +
+    step(1, 20, 0, SKIP, 0, xor_at(360, b'\x09')) + step(1, 30, 0, CANCEL, 0, xor_at(268, b'\x07')))
+put('record_path', 'terrestrial_moved', b'\1' + step(1, 4, 0, APPLY, 0, xor_at(360, b'\x10')))
+put('record_path', 'cable_new', b'\2' + step(1, 2, 0, APPLY | CURSOR, 1, xor_at(268, b'\x42')))
+put('record_path', 'raw_short', b'\0' + step(0, 0, 0, APPLY, 0, rec[:120]))
+
+# Records of the real year as the channel service proposes them, one of each kind (a third argument:
+# a database made with "channelservice propose" from the two lists a year apart).
+if len(sys.argv) > 3:
+    import sqlite3
+    db = sqlite3.connect(sys.argv[3])
+    for kind in ('moved', 'system switch', 'keys changed', 'new service'):
+        row = db.execute('select record from submissions where kind = ? order by id limit 1', (kind,)).fetchone()
+        if row:
+            put('record_path', 'real_year_' + kind.replace(' ', '_'), b'\0' + step(0, 0, 0, APPLY, 0, bytes(row[0])))

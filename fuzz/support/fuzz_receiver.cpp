@@ -65,6 +65,7 @@ Run* make_run(const ReceiverOptions& options) {
   rcvemu::DiskOptions layout;
   layout.wget = false;
   layout.busybox = options.busybox;
+  layout.logs = options.logs;
   layout.firmwareFile = false;
   const std::string problem = rcvemu::make_default_disk(run->disk, layout);
   if (!problem.empty()) std::fprintf(stderr, "fuzz: %s\n", problem.c_str());

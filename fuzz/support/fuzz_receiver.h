@@ -2,7 +2,7 @@
 #define LISTWARDEN_FUZZ_SUPPORT_FUZZ_RECEIVER_H
 
 // One emulated receiver for a whole fuzzing run, on a scratch disk removed at exit: ProgramFiles
-// with Settings/Listwarden/Import, a FirmwareQMX.dat naming one model of each family, and busybox
+// with Settings/Listwarden/Import (and Logs when asked), a FirmwareQMX.dat naming one model of each family, and busybox
 // when the fuzzer runs shell commands. Nothing of the plug-in is started; fuzzers call its
 // functions directly.
 
@@ -21,6 +21,7 @@ inline constexpr uint16_t kSatelliteModel = 22010, kTerrestrialModel = 22020, kC
 
 struct ReceiverOptions {
   bool busybox = false;
+  bool logs = false;  // the plug-in's Logs folder, so that its log lines are written
 };
 
 // The receiver of this run, made on first use.
