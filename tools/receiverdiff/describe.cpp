@@ -23,6 +23,9 @@ std::string transponder_text(const json& image, const json& tp) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+std::string number(std::size_t slot) { return std::to_string(slot + 1); }
+std::string number(int slot) { return std::to_string(static_cast<long long>(slot) + 1); }
+
 std::string describe_transponder(const json& image, unsigned satellite, unsigned transponder) {
   const json& sats = array_field(image, "satellites");
   if (satellite >= sats.size() || transponder >= array_field(sats[satellite], "transponders").size())

@@ -18,6 +18,9 @@ std::string describe_service(const nlohmann::json& image, const nlohmann::json& 
 std::string describe_changes(const nlohmann::json& beforeImage, const nlohmann::json& before,
                              const nlohmann::json& afterImage, const nlohmann::json& after);
 std::string quoted(const std::string& text);
+// A service's number as the receiver's screens and the web page show it: slot 0 is number 1.
+std::string number(std::size_t slot);
+std::string number(int slot);
 
 }  // namespace receiverdiff
 

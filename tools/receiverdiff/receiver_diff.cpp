@@ -39,9 +39,9 @@ void shift_lines(const ListChanges& list, std::vector<std::string>& out) {
     while (end < afterOf.size() && kept(end) && afterOf[end] == static_cast<int>(end) + shift) ++end;
     const std::size_t run = end - i;
     const std::string count = run == 1 ? "1 service" : std::to_string(run) + " services";
-    out.push_back(word("shifted") + std::to_string(i) + (run > 1 ? ".." + std::to_string(end - 1) : "") + " -> " +
-                  std::to_string(to) + (run > 1 ? ".." + std::to_string(static_cast<int>(end) - 1 + shift) : "") + " (" +
-                  count + ", " + std::to_string(shift > 0 ? shift : -shift) + (shift > 0 ? " down)" : " up)"));
+    out.push_back(word("shifted") + number(i) + (run > 1 ? ".." + number(end - 1) : "") + " -> " + number(to) +
+                  (run > 1 ? ".." + number(static_cast<int>(end) - 1 + shift) : "") + " (" + count + ", " +
+                  std::to_string(shift > 0 ? shift : -shift) + (shift > 0 ? " down)" : " up)"));
     i = end;
   }
 }
@@ -49,13 +49,13 @@ void shift_lines(const ListChanges& list, std::vector<std::string>& out) {
 // The line of slot j after (i before, -1 when inserted), empty when it is unchanged.
 std::string change_line(const json& before, const json& was, int i, const json& after, const json& now, std::size_t j,
                         Change change) {
-  const std::string slot = std::to_string(j) + " ";
+  const std::string slot = number(j) + " ";
   switch (change) {
     case Change::Inserted:
       return word("inserted") + slot + describe_service(after, now);
     case Change::Replaced: {
       const bool renamed = !was.value("serviceId", json()).is_null() && was.value("serviceId", json()) == now.value("serviceId", json());
-      return word(renamed ? "renamed" : "replaced") + std::to_string(i) + " -> " + slot + describe_service(before, was) +
+      return word(renamed ? "renamed" : "replaced") + number(i) + " -> " + slot + describe_service(before, was) +
              "\n            by " + describe_service(after, now);
     }
     case Change::Moved:
@@ -81,7 +81,7 @@ Section service_section(const char* title, const char* key, const json& before, 
     if (!line.empty()) section.lines.push_back(line);
   }
   for (std::size_t i = 0; i < listBefore.size(); ++i)
-    if (list.match.afterOf[i] < 0) section.lines.push_back(word("lost") + std::to_string(i) + " " + describe_service(before, listBefore[i]));
+    if (list.match.afterOf[i] < 0) section.lines.push_back(word("lost") + number(i) + " " + describe_service(before, listBefore[i]));
   shift_lines(list, section.lines);
   return section;
 }

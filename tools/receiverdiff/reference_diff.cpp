@@ -32,7 +32,7 @@ std::string name_of(const json& image, const Ref& ref) {
 }
 
 std::string where(const json& image, const Ref& ref) {
-  return std::string(ref.radio ? "radio " : "tv ") + std::to_string(ref.number) + " " + quoted(name_of(image, ref));
+  return std::string(ref.radio ? "radio " : "tv ") + number(ref.number) + " " + quoted(name_of(image, ref));
 }
 
 // Where the service of a reference before is after the change, -1 when lost or replaced.
@@ -49,8 +49,8 @@ std::string entry_line(const std::string& label, const json& before, const Ref& 
   const int expected = followed_to(changes, was);
   if (was.radio == now.radio && expected >= 0 && expected == now.number) {
     if (was.number == now.number) return {};
-    return label + ": followed " + quoted(name_of(after, now)) + " from " + std::to_string(was.number) + " to " +
-           std::to_string(now.number);
+    return label + ": followed " + quoted(name_of(after, now)) + " from " + number(was.number) + " to " +
+           number(now.number);
   }
   return label + ": was " + where(before, was) + ", now " + where(after, now);
 }

@@ -65,8 +65,8 @@ std::vector<Case> cases() {
       {"insertion at 0 among repeated keys", repeated,
        [](json& after) { after["tvServices"].insert(after["tvServices"].begin(), service("N", 5, 0, 1)); },
        {.inserted = 1, .unchanged = 4},
-       {"inserted  0 \"N\" (sid 5, pmt 0, pcr 0) on 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2",
-        "shifted   0..3 -> 1..4 (4 services, 1 down)"},
+       {"inserted  1 \"N\" (sid 5, pmt 0, pcr 0) on 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2",
+        "shifted   1..4 -> 2..5 (4 services, 1 down)"},
        {"moved", "rewritten", "replaced", "lost"}},
       {"transponder retuned in place, one of its services moved elsewhere", retune_image(),
        [](json& after) {
@@ -75,8 +75,8 @@ std::vector<Case> cases() {
        },
        {.retunedTransponders = 1, .moved = 43, .unchanged = 45},
        {"retuned   13.0E Hotbird 10949 MHz V 27500 kS/s DVB-S -> 13.0E Hotbird 12015 MHz H 27500 kS/s DVB-S: 42 services",
-        "moved     2 \"S0\": transponder 13.0E Hotbird 10949 MHz V 27500 kS/s DVB-S -> 13.0E Hotbird 11880 MHz V 27500 kS/s DVB-S"},
-       {"moved     4 ", "changed", "rewritten", "inserted", "lost"}},  // S1 (slot 4) is in the retuned line
+        "moved     3 \"S0\": transponder 13.0E Hotbird 10949 MHz V 27500 kS/s DVB-S -> 13.0E Hotbird 11880 MHz V 27500 kS/s DVB-S"},
+       {"moved     5 ", "changed", "rewritten", "inserted", "lost"}},  // S1 (number 5) is in the retuned line
       {"transponder moved by rewriting its services", retune_image(),
        [](json& after) {
          after["satellites"][1]["transponders"].push_back(transponder(12015, "H"));
@@ -90,22 +90,22 @@ std::vector<Case> cases() {
        {"moved", "rewritten", "inserted", "lost"}},
       {"replace", three, [](json& after) { after["tvServices"][1] = service("R", 9, 0, 1, 90); },
        {.replaced = 1, .unchanged = 2},
-       {"replaced  1 -> 1 \"B\" (sid 2, pmt 0, pcr 0) on 19.2E Astra 10949 MHz V 27500 kS/s DVB-S\n"
+       {"replaced  2 -> 2 \"B\" (sid 2, pmt 0, pcr 0) on 19.2E Astra 10949 MHz V 27500 kS/s DVB-S\n"
         "            by \"R\" (sid 9, pmt 90, pcr 0) on 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2"},
        {"inserted", "lost", "shifted"}},
       {"two identical entries, the second changed", twins, [](json& after) { after["tvServices"][1]["pmtPid"] = 7; },
        {.rewritten = 1, .unchanged = 2},
-       {"rewritten 1 \"X\": pmtPid 0 -> 7"},
+       {"rewritten 2 \"X\": pmtPid 0 -> 7"},
        {"inserted", "lost", "shifted", "replaced"}},
       {"frequency change of a service whose keys exist elsewhere", elsewhere,
        [](json& after) { after["tvServices"][1]["transponder"] = 1; },
        {.moved = 1, .unchanged = 2},
-       {"moved     1 \"S\": transponder 19.2E Astra 10949 MHz V 27500 kS/s DVB-S -> 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2"},
+       {"moved     2 \"S\": transponder 19.2E Astra 10949 MHz V 27500 kS/s DVB-S -> 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2"},
        {"retuned", "inserted", "lost", "shifted"}},
       {"a service taken out (which the plug-in never does)", three, [](json& after) { after["tvServices"].erase(1); },
        {.unchanged = 2, .lost = 1},
-       {"lost      1 \"B\" (sid 2, pmt 0, pcr 0) on 19.2E Astra 10949 MHz V 27500 kS/s DVB-S",
-        "shifted   2 -> 1 (1 service, 1 up)"},
+       {"lost      2 \"B\" (sid 2, pmt 0, pcr 0) on 19.2E Astra 10949 MHz V 27500 kS/s DVB-S",
+        "shifted   3 -> 2 (1 service, 1 up)"},
        {"inserted", "replaced", "rewritten"}},
   };
 }
@@ -145,15 +145,15 @@ TEST(ReceiverDiff, FavouritesAndTimersFollowOrNot) {
   EXPECT_TRUE(diff.starts_with("receiver 22010 (satellite): TV services 3 -> 4, radio services 0 -> 0\n"
                                "services: 1 unchanged, 1 moved, 0 rewritten, 1 inserted, 1 replaced, 0 lost; "
                                "transponders retuned: 0\n")) << diff;
-  EXPECT_TRUE(has_line(diff, "inserted  1 \"N\" (sid 7, pmt 70, pcr 0) on 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2")) << diff;
-  EXPECT_TRUE(has_line(diff, "moved     0 \"A\": transponder 19.2E Astra 10949 MHz V 27500 kS/s DVB-S -> "
+  EXPECT_TRUE(has_line(diff, "inserted  2 \"N\" (sid 7, pmt 70, pcr 0) on 19.2E Astra 11494 MHz H 27500 kS/s DVB-S2")) << diff;
+  EXPECT_TRUE(has_line(diff, "moved     1 \"A\": transponder 19.2E Astra 10949 MHz V 27500 kS/s DVB-S -> "
                              "19.2E Astra 11494 MHz H 27500 kS/s DVB-S2; pmtPid 10 -> 11")) << diff;
-  EXPECT_NE(diff.find("  replaced  2 -> 3 \"C\""), std::string::npos) << diff;
-  EXPECT_TRUE(has_line(diff, "shifted   1 -> 2 (1 service, 1 down)")) << diff;
-  EXPECT_TRUE(has_line(diff, "favourites \"Fav\" entry 1: followed \"B\" from 1 to 2")) << diff;
-  EXPECT_TRUE(has_line(diff, "favourites \"Fav\" entry 2: was tv 2 \"C\", now tv 3 \"R\"")) << diff;
-  EXPECT_TRUE(has_line(diff, "timer 2 \"c.rec\": was tv 2 \"C\", now tv 3 \"R\"")) << diff;
-  EXPECT_EQ(diff.find("timer 1"), std::string::npos) << "timer 1 stayed on A at 0\n" << diff;
+  EXPECT_NE(diff.find("  replaced  3 -> 4 \"C\""), std::string::npos) << diff;
+  EXPECT_TRUE(has_line(diff, "shifted   2 -> 3 (1 service, 1 down)")) << diff;
+  EXPECT_TRUE(has_line(diff, "favourites \"Fav\" entry 1: followed \"B\" from 2 to 3")) << diff;
+  EXPECT_TRUE(has_line(diff, "favourites \"Fav\" entry 2: was tv 3 \"C\", now tv 4 \"R\"")) << diff;
+  EXPECT_TRUE(has_line(diff, "timer 2 \"c.rec\": was tv 3 \"C\", now tv 4 \"R\"")) << diff;
+  EXPECT_EQ(diff.find("timer 1"), std::string::npos) << "timer 1 stayed on A, number 1\n" << diff;
 }
 
 TEST(ReceiverDiff, FieldsOfTheWrongKindAreRefused) {
