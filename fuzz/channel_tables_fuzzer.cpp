@@ -1,6 +1,7 @@
-// The channel-table decoders and table operations on arbitrary firmware blocks. Input: the family,
-// the two service counts, the transponder count word, the parameters of the operations, then bytes
-// that go into the TV service, satellite and transponder blocks (a third each). The emulated blocks
+// The channel-table decoders and table operations on arbitrary firmware blocks. The receiver boots
+// with named services, providers, favourites and timers; then the input: the family, the two
+// service counts, the transponder count word, the parameters of the operations, then bytes laid
+// over the start of the TV service, satellite and transponder blocks (a third each). The emulated blocks
 // end at guard pages, so any access past a block faults. The family is cached by the plug-in, so
 // its model source is compiled in here to forget it before every input.
 
@@ -26,11 +27,27 @@ struct Operations {
   uint32_t sat, index, from, to, keys;
 };
 
+// Services of the boot image: names longer than a record's 22 characters and providers of 20, so
+// that name and provider reads meet real texts at every offset the fuzzed records give.
+constexpr unsigned kBootTvServices = 48, kBootRadioServices = 6;
+
+nlohmann::json boot_services(unsigned count, const char* prefix, unsigned transponders) {
+  nlohmann::json out = nlohmann::json::array();
+  for (unsigned i = 0; i < count; ++i)
+    out.push_back({{"name", std::string(prefix) + std::to_string(i) + " Fernsehen f\u00fcr alle, mit einem sehr langen Namen"},
+                   {"provider", "Anbieter Nummer " + std::to_string(i % 7) + " AG"},
+                   {"serviceId", 100 + i}, {"pmtPid", 200 + i}, {"pcrPid", 300 + i},
+                   {"satellite", 0}, {"transponder", i % transponders}, {"tuners", 3}});
+  return out;
+}
+
+nlohmann::json reference(const char* type, unsigned number) { return {{type, number}}; }
+
 bool boot(Family family) {
   const char* names[] = {"satellite", "terrestrial", "cable"};
   const unsigned models[] = {fuzz::kSatelliteModel, fuzz::kTerrestrialModel, fuzz::kCableModel};
   const int i = static_cast<int>(family) - 5;
-  // One satellite with one transponder, in each family's form.
+  // One satellite with two transponders, in each family's form.
   nlohmann::json transponder = {{"frequency", 11494}, {"identA", 1}, {"identB", 1}};
   nlohmann::json satellite = {{"name", "S"}};
   if (family == Family::satellite) {
@@ -40,12 +57,26 @@ bool boot(Family family) {
     satellite.erase("name");
     transponder.update({{"symbolRate", 6900}, {"modulation", 5}});
   }
-  satellite["transponders"] = nlohmann::json::array({transponder});
+  nlohmann::json second = transponder;
+  second["frequency"] = 11523;
+  second["identA"] = 2;
+  satellite["transponders"] = nlohmann::json::array({transponder, second});
+  // Favourites and timers on services that moves shift, on both sides of them, and on radio.
+  const nlohmann::json favourites = nlohmann::json::array(
+      {{{"name", "Fav"}, {"services", {reference("tv", 0), reference("tv", 3), reference("tv", 17), reference("tv", 47),
+                                      reference("radio", 2)}}},
+       {{"name", "Zwei"}, {"services", {reference("tv", 5), reference("radio", 0)}}}});
+  const nlohmann::json timers = nlohmann::json::array(
+      {{{"duration", 30u}, {"fileName", "a.rec"}, {"service", reference("tv", 2)}, {"start", "2026-02-01 20:15"}, {"status", 1u}},
+       {{"duration", 30u}, {"fileName", "b.rec"}, {"service", reference("tv", 40)}, {"start", "2026-02-02 20:15"}, {"status", 1u}},
+       {{"duration", 30u}, {"fileName", "c.rec"}, {"service", reference("radio", 4)}, {"start", "2026-02-03 20:15"}, {"status", 1u}}});
   const nlohmann::json image = {{"model", models[i]},
                                 {"family", names[i]},
                                 {"satellites", nlohmann::json::array({satellite})},
-                                {"tvServices", nlohmann::json::array()},
-                                {"radioServices", nlohmann::json::array()}};
+                                {"tvServices", boot_services(kBootTvServices, "TV ", 2)},
+                                {"radioServices", boot_services(kBootRadioServices, "Radio ", 2)},
+                                {"favourites", favourites},
+                                {"timers", timers}};
   std::string error;
   if (rcvemu::firmware::load_image_json(image, error)) return true;
   std::fprintf(stderr, "fuzz: %s\n", error.c_str());

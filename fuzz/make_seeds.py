@@ -28,11 +28,21 @@ put('update_record', 'short_record', rec[:150])
 put('update_record', 'type_two', struct.pack('<I', 2) + rec[4:])
 put('update_record', 'names_unterminated', rec[:88] + b'\xff' * 112 + rec[200:])
 
-put('ini_store', 'program_settings', b'Last\n41\nMode=1\r\nLast=250\r\nDBVer=94\r\n')
-put('ini_store', 'commented', b'last\n7\n#Last=5\nLast=7\n; Last=9\r\n')
-put('ini_store', 'magic_overflow', b'Magic\n-\nMagic=999999999999\r\nLast=-3')
-put('ini_store', 'empty', b'Mode\n\n')
-put('ini_store', 'cr_inside', b'DBVer\n94\nDBVer=9\r4\nMode=12a\r')
+# Key line, value line, layout (0 file, 1 copy only, 2 file cut, 3 copy cut, 4 neither, 5 file
+# empty), cut length, then the text.
+def ini(key, value, text, layout=0, cut=0):
+    return key + b'\n' + value + b'\n' + struct.pack('<BH', layout, cut) + text
+put('ini_store', 'program_settings', ini(b'Last', b'41', b'Mode=1\r\nLast=250\r\nDBVer=94\r\n'))
+put('ini_store', 'commented', ini(b'last', b'7', b'#Last=5\nLast=7\n; Last=9\r\n'))
+put('ini_store', 'magic_overflow', ini(b'Magic', b'-', b'Magic=999999999999\r\nLast=-3'))
+put('ini_store', 'empty', ini(b'Mode', b'', b''))
+put('ini_store', 'cr_inside', ini(b'DBVer', b'94', b'DBVer=9\r4\nMode=12a\r'))
+put('ini_store', 'copy_only', ini(b'Last', b'42', b'Mode=0\r\nLast=41\r\nDBVer=94\r\n', 1))
+put('ini_store', 'file_cut_short', ini(b'Last', b'42', b'Mode=0\r\nLast=41\r\nDBVer=94\r\n', 2, 11))
+put('ini_store', 'copy_cut_short', ini(b'Last', b'42', b'Mode=0\r\nLast=41\r\nDBVer=94\r\n', 3, 5))
+put('ini_store', 'new_file', ini(b'Magic', b'12345', b'', 4))
+put('ini_store', 'file_empty', ini(b'DBVer', b'94', b'Last=7\r\n', 5))
+put('ini_store', 'long_appended_value', ini(b'Mode', b'x' * 900, b'Mode=1\r\nLast=3\r\n' + b'; comment line\r\n' * 30))
 
 fw = open(sys.argv[2], 'rb').read()
 put('firmware_info', 'emulated_models', struct.pack('<H', 22010) + fw)
@@ -82,6 +92,7 @@ put('upload_form', 'valid', body)
 put('upload_form', 'wrong_keys', b'add=' + rec.hex().encode() + b'&t=1&sid=1&pmid=100&pcid=101')
 put('upload_form', 'fields_reordered', b'pcid=101&pmid=100&sid=10301&t=0&add=' + rec.hex().upper().encode())
 put('upload_form', 'short_add', b'add=00ff&t=0&sid=0&pmid=0&pcid=0')
+put('upload_form', 'too_large', body + b'&pad=' + b'0' * (4097 - len(body) - 5))
 
 # Record path: the family byte, then steps of form, two service numbers, answer, position and up to
 # 400 record bytes. Built records start from the receiver's own services; the bytes are XORed over.

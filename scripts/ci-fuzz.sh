@@ -4,14 +4,20 @@
 # repository's corpus stays as committed. A crash, leak, sanitizer finding or time-out fails the
 # job; the input that caused it is left in the fuzzer's run folder. Arguments are ignored (the
 # other jobs take ctest arguments).
-#   FUZZ_SECONDS  time per fuzzer (default 25)
+#   FUZZ_SECONDS  scales the run: at 25 (default) the fuzzers get the shares below, 200 s in all
 #   FUZZ_JOBS     build jobs (default 2)
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-25}
-fuzzers=(update_record ini_store firmware_info font channel_tables archive_listing archive_import upload_form)
+fuzzers=(update_record ini_store firmware_info font channel_tables archive_listing archive_import upload_form record_path)
+# Shares of the total time (eight times FUZZ_SECONDS) in seconds at the default: the fast, small
+# parsers reach their ceiling in a few seconds; the whole-record walk needs the most.
+declare -A share=([update_record]=15 [ini_store]=20 [firmware_info]=15 [font]=20 [channel_tables]=30
+                  [archive_listing]=10 [archive_import]=25 [upload_form]=10 [record_path]=55)
+# Inputs past the default 4 KB where the harness needs them: upload bodies past the form's limit.
+declare -A extra=([upload_form]=-max_len=8192)
 
 start=$SECONDS
 mkdir -p "$build"
@@ -31,7 +37,9 @@ for name in "${fuzzers[@]}"; do
   run="$build/fuzz-run/$name"
   rm -rf "$run" && mkdir -p "$run/corpus" && cp "fuzz/corpus/$name/"* "$run/corpus/"
   start=$SECONDS
-  if "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  time=$(( ${share[$name]} * seconds / 25 ))
+  (( time < 1 )) && time=1
+  if "$build/fuzz/fuzz_$name" -max_total_time="$time" ${extra[$name]:-} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$run/" "$run/corpus" >"$run/log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/log" | grep -o '[0-9]*$')
     printf 'fuzz_%-16s passed  %4d s  %s inputs\n' "$name" $((SECONDS - start)) "${runs:-?}"
