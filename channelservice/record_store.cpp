@@ -278,12 +278,22 @@ void RecordStore::insert_submission(const RecordBytes& record, std::string_view 
   s.step();
 }
 
-SubmitResult RecordStore::submit(const RecordBytes& record) {
+SubmitResult RecordStore::submit(const RecordBytes& record, std::optional<int> pendingCap) {
   Transaction t(db_);
   if (keys_known(record_keys(record))) return SubmitResult::Known;
+  if (pendingCap && pending_uploads() >= *pendingCap) return SubmitResult::Full;
   insert_submission(record, upload_kind(record), record_summary(record), std::nullopt);
   t.commit();
   return SubmitResult::New;
+}
+
+int RecordStore::pending_uploads() {
+  return static_cast<int>(
+      db_.single_integer("SELECT count(*) FROM submissions WHERE state = 'pending' AND source = 'upload'"));
+}
+
+PublishedState RecordStore::published_state() {
+  return {db_.single_integer("SELECT count(*) FROM records"), db_.single_integer("SELECT count(*) FROM withdrawals")};
 }
 
 ProposalResult RecordStore::file_proposal(const ProposalSource& source, std::span<const ProposedRecord> records) {

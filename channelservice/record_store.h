@@ -83,7 +83,14 @@ struct ProposalResult {
   int filed = 0, known = 0;
 };
 
-enum class SubmitResult { New, Known };
+// Full: new, but `pendingCap` pending uploads wait for the keeper already, so it was not kept.
+enum class SubmitResult { New, Known, Full };
+
+// Changes whenever a record is published or withdrawn, and only then.
+struct PublishedState {
+  std::int64_t count = 0, withdrawn = 0;
+  bool operator==(const PublishedState&) const = default;
+};
 
 class RecordStore {
  public:
@@ -98,8 +105,11 @@ class RecordStore {
   std::optional<StoredRecord> record(int number);
 
   // New when no published record and no submission (pending, published or rejected) has the same
-  // keys; a new one is kept as a pending submission from an upload.
-  SubmitResult submit(const RecordBytes& record);
+  // keys; a new one is kept as a pending submission from an upload, unless `pendingCap` uploads are
+  // pending already.
+  SubmitResult submit(const RecordBytes& record, std::optional<int> pendingCap = std::nullopt);
+  int pending_uploads();
+  PublishedState published_state();
   // Files every record whose keys are not known yet as a pending submission of a new proposal.
   ProposalResult file_proposal(const ProposalSource& source, std::span<const ProposedRecord> records);
   std::vector<Proposal> proposals();

@@ -3,15 +3,16 @@
 # Optional groups as arguments: "mipsel" readies the cross build for the receiver's CPU (the mipsel
 # toolchain, qemu-user, and the mipsel architecture in apt, from which that build's libraries
 # come); "fuzz" adds clang with its libFuzzer runtime; "browser" adds Chromium and Node.js for the
-# web interface's browser test (Node.js only where no node is on PATH); "bench" adds valgrind.
+# web interface's browser test (Node.js only where no node is on PATH); "bench" adds valgrind and
+# wrk (scripts/load.sh).
 set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev zlib1g-dev libfreetype-dev fonts-liberation2
-  libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libarchive-dev libssl-dev
-  wget busybox
+  libcpp-httplib-dev libmicrohttpd-dev nlohmann-json3-dev libsqlite3-dev libarchive-dev libssl-dev
+  wget busybox nginx
 )
 foreign=()
 for group in "$@"; do
@@ -26,7 +27,7 @@ for group in "$@"; do
       command -v node >/dev/null || packages+=(nodejs)
       command -v npm >/dev/null || packages+=(npm)
       ;;
-    bench) packages+=(valgrind) ;;
+    bench) packages+=(valgrind wrk) ;;
     *) echo "setup.sh: unknown group '$group' (known: mipsel, fuzz, browser, bench)" >&2; exit 2 ;;
   esac
 done
