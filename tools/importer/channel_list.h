@@ -6,7 +6,9 @@
 // terrestrial and cable receivers), symbol rates in kS/s.
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace importer {
@@ -71,6 +73,9 @@ struct ChannelList {
   std::vector<Service> services;
   std::vector<std::string> notes;  // lines that could not be read, names that were changed, ...
   LeftOut leftOut;
+  // lamedb's transponder keys (namespace, TSID, ONID) to the transponder they name in
+  // `transponders`, so that bouquets can find their services; empty for other formats.
+  std::map<std::tuple<uint32_t, uint16_t, uint16_t>, std::size_t> lamedbKeys;
   // Empty when the file could be read; else "LINE: why" (a file that is not of the format, an
   // unknown version, missing sections, a file cut short, no services at all).
   std::string error;

@@ -101,7 +101,9 @@ void add_read_transponder(Reader& r, std::string_view key, std::optional<Transpo
   t->tsid = static_cast<uint16_t>(*tsid);
   t->onid = static_cast<uint16_t>(*onid);
   t->position = t->delivery == Delivery::satellite ? *ns >> 16 : 0;
-  r.transponderByKey[std::string(key)] = add_transponder(r.list, *t);
+  const std::size_t index = add_transponder(r.list, *t);
+  r.transponderByKey[std::string(key)] = index;
+  r.list.lamedbKeys[{*ns, t->tsid, t->onid}] = index;
 }
 
 // The provider and the cached PIDs of a service's details.

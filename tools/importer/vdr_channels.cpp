@@ -94,7 +94,10 @@ void read_names(std::string_view field, Service& s) {
   std::replace(name.begin(), name.end(), '|', ':');
   s.name = to_latin1(name);
   s.nameChanged = has_foreign_characters(name);
-  if (semicolon != std::string_view::npos) s.provider = cut(to_latin1(field.substr(semicolon + 1)), 20);
+  if (semicolon == std::string_view::npos) return;
+  std::string provider(field.substr(semicolon + 1));
+  std::replace(provider.begin(), provider.end(), '|', ':');
+  s.provider = cut(to_latin1(provider), 20);
 }
 
 std::string bad_line(ChannelList& list, std::string why) {

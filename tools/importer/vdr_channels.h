@@ -3,7 +3,7 @@
 
 // VDR's channels.conf (2.x): NAME[,SHORT][;PROVIDER]:FREQUENCY:PARAMETERS:SOURCE:SYMBOLRATE:
 // VPID[+PCR][=TYPE]:APID:TPID:CAID:SID:NID:TID:RID. The name is the part before the short name,
-// with '|' standing for ':'. VDR keeps no PMT PID, so the PMT PID is 0; the PCR PID is the one
+// with '|' standing for ':' there and in the provider. VDR keeps no PMT PID, so the PMT PID is 0; the PCR PID is the one
 // after '+', else the video PID. A service without video PID is radio; a CAID other than 0 marks
 // it scrambled. Group lines (":...") and comments are skipped.
 
