@@ -10,6 +10,7 @@
 #include "core/program_settings.h"
 #include "core/timers.h"
 #include "update/archive_import.h"
+#include "update/archive_listing.h"
 #include "update/download.h"
 #include "update_test_archive.h"
 #include "update_test_http.h"
@@ -27,40 +28,82 @@ using ::testing::HasSubstr;
 
 namespace {
 
-struct ListingLine {
-  const char* line;
-  int number;
+struct ListingRow {
+  const char* verbose;  // as busybox "tar tzvf" prints it
+  const char* name;     // as "tar tzf" prints it
+  int nameKind, number;
+  int readable;  // 1 when the verbose line reads as the entry of that name
+  int type;
+  uint64_t size;
 };
 
-// Lines as busybox "tar tzvf" prints them; only plain files named Import/<1..9999>.dat pass.
-const ListingLine kListingLines[] = {
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/41.dat", 41},
-    {"-rw-r--r-- root/root 400 2026-01-01 00:00:00 Import/1000.dat\r\n", 1000},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/1001.dat", 1001},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/9999.dat", 9999},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/10000.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/99999999999999999999.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/0.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/07.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/4x.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 ../Import/3.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/../../3.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 /Import/3.dat", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/3.dat.sh", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/sub/3.dat", 0},
-    {"-rw-r--r-- root/root   0 2026-12-22 19:16:05 Import/1.dat -> Import/2.dat", 0},  // a hard link
-    {"lrwxrwxrwx 0/0         0 2026-01-01 00:00:00 Import/2.dat -> /etc/passwd", 0},
-    {"hrw-r--r-- 0/0         0 2026-01-01 00:00:00 Import/2.dat link to Import/1.dat", 0},
-    {"-rw-r--r-- 0/0         0 2026-01-01 00:00:00 Import/2.dat link to ../x", 0},
-    {"crw-r--r-- 0/0       1,3 2026-01-01 00:00:00 Import/5.dat", 0},
-    {"drwxr-xr-x 0/0         0 2026-01-01 00:00:00 Import/", 0},
-    {"-rw-r--r-- 0/0       400 2026-01-01", 0},
-    {"", 0},
+// Names and entry lines; only Import/<1..9999>.dat (or ./Import/...) with no leading zero is a
+// record, and the size is read from the right whatever the owner and group hold.
+const ListingRow kListingRows[] = {
+    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/41.dat", "Import/41.dat", ARCHIVE_NAME_RECORD, 41, 1,
+     ARCHIVE_ENTRY_FILE, 400},
+    {"-rw-r--r-- John Doe/staff x       400 2026-01-01 00:00:00 ./Import/7.dat", "./Import/7.dat",
+     ARCHIVE_NAME_RECORD, 7, 1, ARCHIVE_ENTRY_FILE, 400},
+    {"-rw-r--r-- 1 2/3 4 5 209715200 2026-01-01 00:00:00 Import/9999.dat", "Import/9999.dat", ARCHIVE_NAME_RECORD,
+     9999, 1, ARCHIVE_ENTRY_FILE, 209715200},
+    {"-rw-r--r-- 0/0 99999999999999999999999 2026-01-01 00:00:00 Import/1.dat", "Import/1.dat", ARCHIVE_NAME_RECORD,
+     1, 1, ARCHIVE_ENTRY_FILE, UINT64_MAX},
+    {"-rw-r--r-- root/root   0 2026-12-22 19:16:05 Import/1.dat -> Import/2.dat", "Import/1.dat",
+     ARCHIVE_NAME_RECORD, 1, 1, ARCHIVE_ENTRY_LINK, 0},
+    {"lrwxrwxrwx 0/0         0 2026-01-01 00:00:00 Import/2.dat -> /x 2026-01-01 00:00:00 Import/2.dat",
+     "Import/2.dat", ARCHIVE_NAME_RECORD, 2, 1, ARCHIVE_ENTRY_LINK, 0},
+    {"drwxr-xr-x 0/0         0 2026-01-01 00:00:00 Import/", "Import/", ARCHIVE_NAME_OTHER, 0, 1,
+     ARCHIVE_ENTRY_FOLDER, 0},
+    {"crw-r--r-- 0/0       1,3 2026-01-01 00:00:00 Import/5.dat", "Import/5.dat", ARCHIVE_NAME_RECORD, 5, 0, 0, 0},
+    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/10000.dat", "Import/10000.dat", ARCHIVE_NAME_PAST, 0, 1,
+     ARCHIVE_ENTRY_FILE, 400},
+    {"", "Import/99999999999999999999.dat", ARCHIVE_NAME_PAST, 0, 0, 0, 0},
+    {"-rw-r--r-- 0/0 5 2026-01-01 00:00:00 Import/3.dat/x", "Import/3.dat/x", ARCHIVE_NAME_FOLDER, 3, 1,
+     ARCHIVE_ENTRY_FILE, 5},
+    {"", "./Import/3.dat/", ARCHIVE_NAME_FOLDER, 3, 0, 0, 0},
+    {"", "Import/0.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "Import/07.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "Import/4x.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "Import/.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "../Import/3.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "/Import/3.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "././Import/3.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "Import/3.dat.sh", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "Import/sub/3.dat", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"", "Import/3.dat\r", ARCHIVE_NAME_OTHER, 0, 0, 0, 0},
+    {"-rw-r--r-- 0/0       400 2026-01-01 00:00:00 Import/1.dat", "Import/2.dat", ARCHIVE_NAME_RECORD, 2, 0, 0, 0},
+    {"-rw-r--r-- 0/0       400 2026-01-01 Import/1.dat", "Import/1.dat", ARCHIVE_NAME_RECORD, 1, 0, 0, 0},
+    {"-rw-r--r-- 400 2026-01-01 00:00:00 Import/1.dat", "Import/1.dat", ARCHIVE_NAME_RECORD, 1, 0, 0, 0},
 };
 
-TEST(ArchiveListing, AcceptsOnlyPlainRecordFiles) {
-  for (const ListingLine& row : kListingLines)
-    EXPECT_EQ(ArchiveListingRecordNumber(row.line, static_cast<unsigned>(strlen(row.line))), row.number) << row.line;
+TEST(ArchiveListing, ReadsNamesAndEntryLines) {
+  for (const ListingRow& row : kListingRows) {
+    SCOPED_TRACE(row.name);
+    const std::string name = row.name;
+    const ArchiveName parsed = ArchiveNameOf(name.data(), static_cast<unsigned>(name.size()));
+    EXPECT_EQ(parsed.kind, row.nameKind);
+    EXPECT_EQ(parsed.number, row.number);
+    ArchiveEntry entry{-1, 0};
+    EXPECT_EQ(ArchiveListingEntry(row.verbose, static_cast<unsigned>(strlen(row.verbose)), name.data(),
+                                  static_cast<unsigned>(name.size()), &entry),
+              row.readable);
+    if (row.readable) {
+      EXPECT_EQ(entry.type, row.type);
+      EXPECT_EQ(entry.size, row.size);
+    }
+  }
+}
+
+// A name with a line break prints its rest as a line of its own in both listings: that line is the
+// same text in both, and is never taken for an entry line, even when it was written to look like one.
+TEST(ArchiveListing, TellsContinuationLinesFromEntryLines) {
+  const std::string forged = "-rw-r--r-- 0/0 0 2026-01-01 00:00:00 Import/9.dat";
+  EXPECT_TRUE(ArchiveListingContinues(forged.data(), static_cast<unsigned>(forged.size()), forged.data(),
+                                      static_cast<unsigned>(forged.size())));
+  const std::string linkRest = "rest of a name -> target";
+  EXPECT_TRUE(ArchiveListingContinues(linkRest.data(), static_cast<unsigned>(linkRest.size()), "rest of a name", 14));
+  EXPECT_TRUE(ArchiveListingContinues("", 0, "", 0));
+  EXPECT_FALSE(ArchiveListingContinues(forged.data(), static_cast<unsigned>(forged.size()), "Import/9.dat", 12));
 }
 
 // A receiver whose channel service answers every request with one canned response.

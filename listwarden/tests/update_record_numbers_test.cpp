@@ -1,5 +1,5 @@
-// Long archives: records past 9999, more record files in Import than that, a listing too long to
-// read whole, and records already handled that are not unpacked again.
+// Long archives: records past 9999, more record files in Import than that, a long listing, and
+// records already handled that are not unpacked again.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,9 +54,9 @@ TEST(RecordNumbers, TheWalkStopsAtRecord9999) {
   EXPECT_THAT(log, Not(HasSubstr("10000.dat")));
 }
 
-// A listing too long to read whole is read up to its limit: the records listed first are still
-// unpacked, instead of none at all. 20,000 empty entries past the last record number fill it.
-TEST(RecordNumbers, AnOverlongListingStillYieldsItsFirstRecords) {
+// A long listing is read whole, as a stream: 20,000 empty entries past the last record number
+// (over 1 MiB of listing) do not keep the record after them from being unpacked.
+TEST(RecordNumbers, ALongListingIsReadWhole) {
   UpdateReceiver box("http://127.0.0.1:9");
   ASSERT_TRUE(box.start()) << box.problem();
   std::vector<TarEntry> entries = {record_entry(1)};
@@ -67,10 +67,10 @@ TEST(RecordNumbers, AnOverlongListingStillYieldsItsFirstRecords) {
   ImportArchive();
 
   EXPECT_EQ(box.read(box.program("Import/1.dat")), numbered_record(1));
-  EXPECT_FALSE(fs::exists(box.program("Import/2.dat")));
+  EXPECT_EQ(box.read(box.program("Import/2.dat")), numbered_record(2));
   EXPECT_FALSE(fs::exists(box.program("Import/10000.dat")));
-  EXPECT_THAT(box.log(), HasSubstr("Archive listing is longer than 1048576 bytes; the entries after that are not read"));
-  EXPECT_THAT(box.log(), HasSubstr(" records past 9999; they are not read\r\n"));
+  EXPECT_THAT(box.log(), Not(HasSubstr("Archive listing is longer")));
+  EXPECT_THAT(box.log(), HasSubstr("Archive holds 20000 records past 9999; they are not read\r\n"));
   EXPECT_FALSE(fs::exists(box.program("channels.tar.gz")));
 }
 

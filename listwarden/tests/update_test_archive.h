@@ -89,24 +89,32 @@ struct TarEntry {
   char type = '0';  // '0' file, '1' hard link, '2' symbolic link, '5' folder, '3' character device
   std::string content;
   std::string linkTarget;
+  std::string owner = "", group = "";  // user and group names; empty: numeric ids only
+  char format = 'u';  // 'u' ustar; 'p' the name in a pax header; 'g' the name in a GNU long-name entry
+  uint64_t zeroBytes = 0;  // when set, the content is this many zero bytes (written without holding them)
 };
 
 inline void put_octal(char* field, std::size_t width, uint64_t value) {
   std::snprintf(field, width, "%0*llo", static_cast<int>(width - 1), static_cast<unsigned long long>(value));
 }
 
-inline std::string tar_header(const TarEntry& entry) {
+inline uint64_t content_size(const TarEntry& entry) {
+  return entry.type != '0' ? 0 : entry.zeroBytes > 0 ? entry.zeroBytes : entry.content.size();
+}
+
+inline std::string tar_header(const TarEntry& entry, const std::string& name, char type, uint64_t size) {
   char h[512] = {};
-  std::memcpy(h, entry.name.data(), std::min<std::size_t>(entry.name.size(), 100));
-  put_octal(h + 100, 8, entry.type == '5' ? 0755 : 0644);
+  std::memcpy(h, name.data(), std::min<std::size_t>(name.size(), 100));
+  put_octal(h + 100, 8, type == '5' ? 0755 : 0644);
   put_octal(h + 108, 8, 0);
   put_octal(h + 116, 8, 0);
-  put_octal(h + 124, 12, entry.type == '0' ? entry.content.size() : 0);
+  put_octal(h + 124, 12, size);
   put_octal(h + 136, 12, 1767225600);  // 2026-01-01
-  h[156] = entry.type;
+  h[156] = type;
   std::memcpy(h + 157, entry.linkTarget.data(), std::min<std::size_t>(entry.linkTarget.size(), 100));
-  std::memcpy(h + 257, "ustar", 6);
-  std::memcpy(h + 263, "00", 2);
+  std::memcpy(h + 257, entry.format == 'g' ? "ustar  " : "ustar\0" "00", 8);
+  std::memcpy(h + 265, entry.owner.data(), std::min<std::size_t>(entry.owner.size(), 31));
+  std::memcpy(h + 297, entry.group.data(), std::min<std::size_t>(entry.group.size(), 31));
   std::memset(h + 148, ' ', 8);
   unsigned sum = 0;
   for (unsigned char c : h) sum += c;
@@ -114,13 +122,36 @@ inline std::string tar_header(const TarEntry& entry) {
   return std::string(h, sizeof h);
 }
 
+inline std::string padded(const std::string& data) { return data + std::string((512 - data.size() % 512) % 512, '\0'); }
+
+// A pax record "<length> path=<name>\n", whose length counts itself.
+inline std::string pax_path(const std::string& name) {
+  const std::string body = " path=" + name + "\n";
+  std::size_t length = body.size() + 1;
+  while (std::to_string(length).size() + body.size() != length) ++length;
+  return std::to_string(length) + body;
+}
+
+// The headers of an entry, with the long-name or pax header its format puts in front.
+inline std::string entry_headers(const TarEntry& entry) {
+  std::string headers;
+  std::string name = entry.name;
+  if (entry.format == 'p') {
+    const std::string pax = pax_path(entry.name);
+    headers += tar_header(entry, "PaxHeaders/entry", 'x', pax.size()) + padded(pax);
+    name = "short-name";
+  } else if (entry.format == 'g') {
+    headers += tar_header(entry, "././@LongLink", 'L', entry.name.size() + 1) + padded(entry.name + '\0');
+    name = entry.name.substr(0, 99);
+  }
+  return headers + tar_header(entry, name, entry.type, content_size(entry));
+}
+
 inline std::string tar_bytes(const std::vector<TarEntry>& entries) {
   std::string tar;
   for (const TarEntry& entry : entries) {
-    tar += tar_header(entry);
-    if (entry.type != '0') continue;
-    tar += entry.content;
-    tar.append((512 - entry.content.size() % 512) % 512, '\0');
+    tar += entry_headers(entry);
+    if (entry.type == '0' && entry.zeroBytes == 0) tar += padded(entry.content);
   }
   tar.append(1024, '\0');
   return tar;
@@ -128,10 +159,27 @@ inline std::string tar_bytes(const std::vector<TarEntry>& entries) {
 
 // Writes the entries as a gzip tar archive; false when the file could not be written.
 inline bool write_tar_gz(const std::filesystem::path& file, const std::vector<TarEntry>& entries) {
-  const std::string tar = tar_bytes(entries);
   gzFile out = gzopen(file.c_str(), "wb");
   if (out == nullptr) return false;
-  const bool written = gzwrite(out, tar.data(), static_cast<unsigned>(tar.size())) == static_cast<int>(tar.size());
+  bool written = true;
+  const auto put = [&](const std::string& bytes) {
+    written = written && gzwrite(out, bytes.data(), static_cast<unsigned>(bytes.size())) == static_cast<int>(bytes.size());
+  };
+  const std::string zeros(1 << 20, '\0');
+  for (const TarEntry& entry : entries) {
+    put(entry_headers(entry));
+    if (entry.type != '0') continue;
+    if (entry.zeroBytes == 0) {
+      put(padded(entry.content));
+      continue;
+    }
+    for (uint64_t left = (entry.zeroBytes + 511) / 512 * 512; left > 0 && written;) {
+      const std::size_t step = static_cast<std::size_t>(std::min<uint64_t>(left, zeros.size()));
+      put(zeros.substr(0, step));
+      left -= step;
+    }
+  }
+  put(std::string(1024, '\0'));
   return gzclose(out) == Z_OK && written;
 }
 

@@ -2,11 +2,13 @@
 
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
 #include "build_settings.h"
 #include "core/log.h"
 #include "core/program_settings.h"
 #include "core/timers.h"
+#include "platform/folders.h"
 #include "update/archive_import.h"
 #include "update/update_record.h"
 
@@ -23,6 +25,17 @@ static int32_t RecordCount(dword files) {
   return UPDATE_RECORD_MAX_NUMBER;
 }
 
+/* wget leaves what it received (nothing, part of the archive, a server's error page) in the file it
+   was told to write; none of that may be unpacked at a later start. */
+static void RemoveFailedDownload(int status) {
+  if (HDD_ChangeDir("/ProgramFiles/Settings/Listwarden") && RCV_Hdd_Exist("channels.tar.gz"))
+    RCV_Hdd_Delete("channels.tar.gz");
+  if (WIFEXITED(status))
+    WriteLogF("Archive download failed (wget exit status %d)", WEXITSTATUS(status));
+  else
+    WriteLogF("Archive download failed (status %d)", status);
+}
+
 int ReadChannelUpdates(void) {
   char command[2048];
   snprintf(command, sizeof command,
@@ -30,7 +43,11 @@ int ReadChannelUpdates(void) {
            " -O /mnt/hd/ProgramFiles/Settings/Listwarden/channels.tar.gz",
            LISTWARDEN_CHANNEL_HOST);
   WriteLog(command);
-  if (system(command) != 0) return 0;
+  const int status = system(command);
+  if (status != 0) {
+    RemoveFailedDownload(status);
+    return 0;
+  }
   ImportArchive();
   RCV_Hdd_ChangeDir("/ProgramFiles/Settings/Listwarden/Import");
   newlast = RecordCount(RCV_Hdd_FindFirst(&FolderEntry, "dat"));

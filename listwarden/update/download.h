@@ -8,7 +8,8 @@
 extern int32_t newlast;
 extern RcvFolderEntry FolderEntry;
 
-/* 1 when the archive was downloaded (then unpacked and counted into newlast), 0 when wget failed. */
+/* 1 when the archive was downloaded (then unpacked and counted into newlast), 0 when wget failed
+   (then whatever wget left of the archive is removed, and the failure logged). */
 int ReadChannelUpdates(void);
 /* The idle step's download check: ReadChannelUpdates, then an exit request when nothing is new. */
 void DownloadCheck(void);
