@@ -2,12 +2,16 @@
 // (the plug-in's globals start fresh, as on a receiver).
 //
 //   listwarden_bench --list
-//   listwarden_bench --time NAME [--services N] [benchmark flags]   Google Benchmark timing
+//   listwarden_bench --time NAME [--services N] [benchmark flags]   Google Benchmark timing (where
+//                                                                    it was found at the build)
 //   listwarden_bench --count NAME [--services N]                    one call, for callgrind:
 //       valgrind --tool=callgrind --instr-atstart=no ... listwarden_bench --count NAME
+//     or, on the receiver's CPU, qemu-user with the counting plug-in (bench/qemu_count/)
 //   listwarden_bench --write-receiver FILE [--services N]           the receiver image as JSON
 
+#if LISTWARDEN_BENCH_TIMING
 #include <benchmark/benchmark.h>
+#endif
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
@@ -26,6 +30,9 @@ namespace {
 using listwarden::bench::BenchBox;
 using listwarden::bench::BenchShape;
 using listwarden::bench::Operation;
+
+// The TV table's capacity is the most a receiver holds.
+constexpr unsigned kFewestServices = 100, kMostServices = 12000;
 
 struct Options {
   std::string mode, name;
@@ -49,7 +56,7 @@ bool parse(int argc, char** argv, Options& options) {
       options.rest.push_back(argv[i]);
     }
   }
-  return !options.mode.empty() && (options.services >= 100 && options.services <= 10000);
+  return !options.mode.empty() && (options.services >= kFewestServices && options.services <= kMostServices);
 }
 
 int list() {
@@ -93,6 +100,7 @@ int count(const Operation& op, unsigned services) {
   return 0;
 }
 
+#if LISTWARDEN_BENCH_TIMING
 int time(const Operation& op, const Options& options) {
   int argc = static_cast<int>(options.rest.size());
   std::vector<char*> argv = options.rest;
@@ -107,6 +115,12 @@ int time(const Operation& op, const Options& options) {
   benchmark::Shutdown();
   return 0;
 }
+#else
+int time(const Operation& op, const Options&) {
+  std::fprintf(stderr, "%s: this build has no timings (Google Benchmark was not found)\n", op.name);
+  return 2;
+}
+#endif
 
 }  // namespace
 
@@ -114,8 +128,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!parse(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: %s --list | --time NAME | --count NAME | --write-receiver FILE  [--services 100..10000]\n",
-                 argv[0]);
+                 "usage: %s --list | --time NAME | --count NAME | --write-receiver FILE  [--services %u..%u]\n",
+                 argv[0], kFewestServices, kMostServices);
     return 2;
   }
   if (options.mode == "--list") return list();

@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "blend_operations.h"
+
 #include "channeltables/capacities.h"
 #include "channeltables/service_table.h"
 #include "channeltables/transponder_tables.h"
@@ -127,6 +129,11 @@ void run_find_transponder_plain(BenchBox& box) {
   listwarden::literal::TransponderFindIndex2(0, 1, last, last % 3 == 1 ? 1 : 0);
 }
 
+void run_blend_table(BenchBox&) { blend_table(); }
+void run_blend_table_plain(BenchBox&) { blend_table_plain(); }
+void run_blend_pixels(BenchBox&) { blend_pixels(); }
+void run_blend_pixels_plain(BenchBox&) { blend_pixels_plain(); }
+
 const Operation kOperations[] = {
     {"startup", "whole start-up (RCV_Main), no log", false, false, not_started, run_start},
     {"startup_logged", "whole start-up (RCV_Main), with log", true, false, not_started, run_start},
@@ -169,6 +176,13 @@ const Operation kOperations[] = {
     {"find_transponder", "FlashTransponderFindIndex2, last of 1,000", false, true, started, run_find_transponder},
     {"find_transponder_plain", "transponder search reading one by one", false, true, started,
      run_find_transponder_plain},
+    {"blend_table", "FM_InitAlphaLUT, intensity 1.0 (once per line with a background)", false, true, started,
+     run_blend_table},
+    {"blend_table_plain", "the same table, a float multiplication per byte", false, true, started,
+     run_blend_table_plain},
+    {"blend_pixels", "FM_AlphaBlendRGB, 10,000 pixels, intensity 1.0", false, true, started, run_blend_pixels},
+    {"blend_pixels_plain", "the same pixels, a float multiplication per byte", false, true, started,
+     run_blend_pixels_plain},
 };
 
 }  // namespace

@@ -17,10 +17,12 @@ runtime=(
   libc6 libgcc-s1 libstdc++6 libatomic1 zlib1g libpng16-16 libfreetype6 libbrotli1
   libsqlite3-0 libarchive13 libacl1 libbz2-1.0 liblz4-1 liblzma5 libnettle8 libxml2 libicu72
   libzstd1 libcpp-httplib0.11 libssl3
+  libmicrohttpd12 libgnutls30 libgmp10 libhogweed6 libidn2-0 libp11-kit0 libtasn1-6 libunistring2 libffi8
 )
 development=(
   zlib1g-dev libpng-dev libfreetype-dev libbrotli-dev libgtest-dev libgmock-dev
   libsqlite3-dev libarchive-dev libcpp-httplib-dev libssl-dev
+  libmicrohttpd-dev libgnutls28-dev libidn2-dev libp11-kit-dev libtasn1-6-dev nettle-dev libgmp-dev
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx mipsel; then

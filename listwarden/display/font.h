@@ -39,6 +39,10 @@ dword FM_GetStringHeight(const char* text, const FontData* font);
 /* ((255 - coverage) * bg + coverage * fg) >> 8, times intensity; 255 when that leaves 0..255. */
 byte FM_AlphaBlend(byte coverage, byte fg, byte bg, float intensity);
 dword FM_AlphaBlendRGB(byte coverage, dword fg, dword bg, float intensity);
+/* 1 when intensity is exactly 1.0, which leaves every blend unscaled; then FM_AlphaBlendRGBUnit
+   gives what FM_AlphaBlendRGB gives, in integer arithmetic only. */
+int FM_IsUnitIntensity(float intensity);
+dword FM_AlphaBlendRGBUnit(byte coverage, dword fg, dword bg);
 void FM_InitAlphaLUT(dword fg, dword bg, float intensity);
 /* One line of text at (x, y) in the field x..maxX, shortened and aligned; nothing is drawn when it
    cannot be made to fit. A bgColor with alpha 0 blends the text into the region's pixels. */

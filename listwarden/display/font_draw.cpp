@@ -31,6 +31,7 @@ static byte NextCoverage(CoverageReader* reader) {
 struct LinePaint {
   dword fgColor;
   bool opaque;
+  bool unitIntensity; /* intensity 1.0: the blend needs no float arithmetic */
   float intensity;
   byte lastCoverage;
   dword lastBackground;
@@ -44,7 +45,8 @@ static dword PaintPixel(LinePaint* paint, byte m, dword current) {
   if (m != paint->lastCoverage || current != paint->lastBackground) {
     paint->lastCoverage = m;
     paint->lastBackground = current;
-    paint->lastColour = alpha | FM_AlphaBlendRGB(m, paint->fgColor, current, paint->intensity);
+    paint->lastColour = alpha | (paint->unitIntensity ? FM_AlphaBlendRGBUnit(m, paint->fgColor, current)
+                                                      : FM_AlphaBlendRGB(m, paint->fgColor, current, paint->intensity));
   }
   return paint->lastColour;
 }
@@ -103,7 +105,7 @@ void FM_PutStringAA(word region, dword x, dword y, dword maxX, const char* text,
   }
   dword* box = RCV_Osd_SaveBox(region, left, y, w + 1, h + 1);
   if (box == 0) return;
-  LinePaint paint = {fgColor, opaque, intensity, 0, 0, 0};
+  LinePaint paint = {fgColor, opaque, FM_IsUnitIntensity(intensity) != 0, intensity, 0, 0, 0};
   DrawText(box, w + 1, copy, font, &paint);
   RCV_Osd_RestoreBox(region, left, y, w + 1, h + 1, box);
   RCV_MemFree(box);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "display/font.h"
+#include "support/literal_blend.h"
 
 namespace {
 
@@ -52,6 +53,41 @@ TEST(DisplayBlend, TableHoldsEveryCoverageBelowFull) {
   EXPECT_EQ(AlphaLUT[254][0], 253);  // 254 * 255 >> 8
   // Entry 255 is never written: full coverage takes the foreground colour itself.
   EXPECT_EQ(AlphaLUT[255][0], 0x5A);
+}
+
+// Intensity 1.0 is blended in integers: every coverage value over every pair of colour bytes gives
+// what the float blend gives, so no glyph in any colour can differ, in the table or pixel by pixel.
+TEST(DisplayBlend, UnitIntensityMatchesTheFloatBlendEverywhere) {
+  long differences = 0;
+  for (int m = 0; m <= 255; ++m)
+    for (int fg = 0; fg <= 255; ++fg)
+      for (int bg = 0; bg <= 255; ++bg)
+        differences += FM_AlphaBlend((byte)m, (byte)fg, (byte)bg, 1.0f) !=
+                       listwarden::literal::AlphaBlend((byte)m, (byte)fg, (byte)bg, 1.0f);
+  EXPECT_EQ(differences, 0);
+
+  const dword colours[] = {0xFFFFFFE0u, 0xFF181818u, 0xFF7F7F7Fu, 0x00000000u, 0xFF10205Au, 0x80FF0000u, 0xFFFFFFFFu};
+  byte plain[256][3];
+  for (dword fg : colours)
+    for (dword bg : colours) {
+      FM_InitAlphaLUT(fg, bg, 1.0f);
+      listwarden::literal::InitAlphaLUT(plain, fg, bg, 1.0f);
+      EXPECT_EQ(std::memcmp(AlphaLUT, plain, 255 * 3), 0) << std::hex << fg << " over " << bg;
+      for (int m = 0; m <= 255; ++m) {
+        EXPECT_EQ(FM_AlphaBlendRGBUnit((byte)m, fg, bg), listwarden::literal::AlphaBlendRGB((byte)m, fg, bg, 1.0f));
+        EXPECT_EQ(FM_AlphaBlendRGB((byte)m, fg, bg, 1.0f), FM_AlphaBlendRGBUnit((byte)m, fg, bg));
+      }
+    }
+}
+
+// Only exactly 1.0 takes the integer path; its neighbours still scale.
+TEST(DisplayBlend, OnlyExactlyOneIsUnit) {
+  EXPECT_TRUE(FM_IsUnitIntensity(1.0f));
+  EXPECT_FALSE(FM_IsUnitIntensity(0.99999994f));
+  EXPECT_FALSE(FM_IsUnitIntensity(1.0000001f));
+  EXPECT_FALSE(FM_IsUnitIntensity(-1.0f));
+  EXPECT_EQ(FM_AlphaBlend(128, 255, 255, 1.0000001f), 254);  // 254.00003 truncates to 254
+  EXPECT_EQ(FM_AlphaBlend(128, 255, 255, 1.01f), 255);       // 256.5: out of range
 }
 
 }  // namespace

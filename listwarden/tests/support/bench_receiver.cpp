@@ -14,6 +14,9 @@ constexpr unsigned kBigSatellitePosition = 192;
 constexpr unsigned kRounds = 20;  // 20 rounds of 3 places x 5 kinds: 300 records
 constexpr unsigned kKinds = 5;
 constexpr unsigned kPlaces = 3;
+// The tables' capacity (every receiver family holds as many).
+constexpr unsigned kFullTv = 12000;
+constexpr unsigned kFullRadio = 4000;
 
 unsigned satellite_position(unsigned sat) { return sat == 0 ? kBigSatellitePosition : 1000 + 7 * sat; }
 
@@ -185,7 +188,8 @@ RecordSpec make_record(const BenchShape& shape, RecordKind kind, unsigned index,
 BenchShape shape_with_services(unsigned tvServices) {
   BenchShape shape;
   shape.tvServices = tvServices;
-  shape.radioServices = tvServices / 5;
+  // A TV table filled to its capacity comes with a full radio table.
+  shape.radioServices = tvServices >= kFullTv ? kFullRadio : tvServices / 5;
   return shape;
 }
 

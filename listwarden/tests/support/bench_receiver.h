@@ -27,7 +27,8 @@ struct BenchShape {
   unsigned timers = 50;
 };
 
-// The shape with the service counts scaled to tvServices (radio services a fifth of it).
+// The shape with the service counts scaled to tvServices: radio services a fifth of it, or the
+// radio table's capacity (4,000) when tvServices fills the TV table (12,000).
 BenchShape shape_with_services(unsigned tvServices);
 
 nlohmann::json bench_image(const BenchShape& shape = {});
