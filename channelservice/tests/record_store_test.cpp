@@ -2,6 +2,7 @@
 // keeper's commands leaving nothing half-done.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "admin_commands.h"
