@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "core/program_settings.h"
 #include "core/timers.h"
@@ -70,6 +71,7 @@ const ShellRow kWgetFaults[] = {
 TEST_F(FaultDownload, FailingWgetLeavesNewlastAtZeroAndLogsTheCommand) {
   for (const ShellRow& row : kWgetFaults) {
     SCOPED_TRACE(row.name);
+    box_->write(box_->program("channels.tar.gz"), "left by an earlier download");
     box_->receiver().fault_shell(row.fault, 1);
     const dword before = box_->receiver().tick();
     EXPECT_EQ(ReadChannelUpdates(), 0);
@@ -78,6 +80,7 @@ TEST_F(FaultDownload, FailingWgetLeavesNewlastAtZeroAndLogsTheCommand) {
     EXPECT_EQ(exitTick, 0u);
     EXPECT_FALSE(fs::exists(box_->program("Import/1.dat")));
     EXPECT_THAT(box_->log(), HasSubstr("wget -t 1 --timeout=10"));
+    EXPECT_FALSE(fs::exists(box_->program("channels.tar.gz")));
     EXPECT_EQ(settings(), stored_);
   }
 }
@@ -97,21 +100,31 @@ struct ImportRow {
   std::function<void(Receiver&)> schedule;
 };
 
-// Faults that strike after wget succeeded: while listing, extracting, reading the listing, counting.
-const ImportRow kImportFaults[] = {
-    {"listing command fails", [](Receiver& r) { r.fault_shell(ShellFault::fail, 2); }},
-    {"extraction fails", [](Receiver& r) { r.fault_shell(ShellFault::fail, 3); }},
-    {"listing cannot be opened", [](Receiver& r) { r.fail_next(FaultCall::file_open, 1); }},
-    {"listing cannot be read", [](Receiver& r) { r.fail_next(FaultCall::file_read, 1); }},
-    {"no memory for the listing", [](Receiver& r) { r.fail_allocation(1); }},
-    {"first folder change fails", [](Receiver& r) { r.fail_next(FaultCall::change_dir, 1); }},
-    {"second folder change fails", [](Receiver& r) { r.fail_next(FaultCall::change_dir, 2); }},
-    {"third folder change fails", [](Receiver& r) { r.fail_next(FaultCall::change_dir, 3); }},
-};
+// Faults that strike after wget succeeded: while listing, extracting, reading the listings or the
+// extracted stream, changing folders between them, counting.
+std::vector<ImportRow> import_faults() {
+  std::vector<ImportRow> rows = {
+      {"listing command fails", [](Receiver& r) { r.fault_shell(ShellFault::fail, 2); }},
+      {"extraction fails", [](Receiver& r) { r.fault_shell(ShellFault::fail, 3); }},
+      {"extraction times out", [](Receiver& r) { r.fault_shell(ShellFault::time_out, 3); }},
+      {"verbose listing cannot be opened", [](Receiver& r) { r.fail_next(FaultCall::file_open, 1); }},
+      {"names listing cannot be opened", [](Receiver& r) { r.fail_next(FaultCall::file_open, 2); }},
+      {"listing cannot be read again", [](Receiver& r) { r.fail_next(FaultCall::file_open, 3); }},
+      {"stream cannot be opened", [](Receiver& r) { r.fail_next(FaultCall::file_open, 5); }},
+      {"listing cannot be read", [](Receiver& r) { r.fail_next(FaultCall::file_read, 1); }},
+      {"names listing cannot be read", [](Receiver& r) { r.fail_next(FaultCall::file_read, 2); }},
+      {"no memory for the import", [](Receiver& r) { r.fail_allocation(1); }},
+      {"no memory for the stream", [](Receiver& r) { r.fail_allocation(2); }},
+  };
+  for (int call = 1; call <= 8; ++call)
+    rows.push_back({"folder change fails", [call](Receiver& r) { r.fail_next(FaultCall::change_dir, call); }});
+  return rows;
+}
 
 TEST_F(FaultDownload, AFaultDuringTheImportCountsNoMissingRecord) {
-  for (const ImportRow& row : kImportFaults) {
-    SCOPED_TRACE(row.name);
+  int index = 0;
+  for (const ImportRow& row : import_faults()) {
+    SCOPED_TRACE(std::string(row.name) + " (row " + std::to_string(index++) + ")");
     fs::remove_all(box_->program("Import"));
     fs::create_directories(box_->program("Import"));
     newlast = 0;

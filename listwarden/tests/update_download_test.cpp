@@ -210,7 +210,8 @@ struct FailingPeer {
 
 class DownloadFails : public Download, public ::testing::WithParamInterface<FailingPeer> {};
 
-// wget's failure leaves newlast at 0, unpacks nothing and keeps the plug-in loaded.
+// wget's failure leaves newlast at 0, unpacks nothing and keeps the plug-in loaded; whatever wget
+// wrote (nothing, or a server's error page) is removed, and the log says the download failed.
 TEST_P(DownloadFails, LeavesNewlastAtZero) {
   if (GetParam().status < 0) {
     box_ = std::make_unique<UpdateReceiver>(closed_port_url());
@@ -226,6 +227,8 @@ TEST_P(DownloadFails, LeavesNewlastAtZero) {
   EXPECT_THAT(walk(5), ElementsAre(3));
   EXPECT_FALSE(box_->receiver().stopped());
   EXPECT_THAT(box_->log(), HasSubstr("wget -t 1 --timeout=10"));
+  EXPECT_THAT(box_->log(), HasSubstr("Archive download failed (wget exit status "));
+  EXPECT_FALSE(fs::exists(box_->program("channels.tar.gz")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, DownloadFails,
@@ -240,6 +243,7 @@ TEST_F(Download, ANonArchiveYieldsNoRecords) {
   EXPECT_EQ(newlast, 0);
   EXPECT_EQ(import_files(), 0);
   EXPECT_FALSE(fs::exists(box_->program("channels.tar.gz")));
+  EXPECT_THAT(box_->log(), HasSubstr("Archive could not be read: tar: invalid magic\r\n"));
 }
 
 // busybox tar lists nothing of a cut-off archive, so no record of it is read, whole or cut.
