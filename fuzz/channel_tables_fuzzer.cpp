@@ -61,6 +61,10 @@ bool boot(Family family) {
   second["frequency"] = 11523;
   second["identA"] = 2;
   satellite["transponders"] = nlohmann::json::array({transponder, second});
+  nlohmann::json satellites = nlohmann::json::array({satellite});
+  // A second satellite on the satellite receiver, so that adding to the first moves records.
+  if (family == Family::satellite)
+    satellites.push_back({{"name", "T"}, {"position", 130}, {"transponders", nlohmann::json::array({second})}});
   // Favourites and timers on services that moves shift, on both sides of them, and on radio.
   const nlohmann::json favourites = nlohmann::json::array(
       {{{"name", "Fav"}, {"services", {reference("tv", 0), reference("tv", 3), reference("tv", 17), reference("tv", 47),
@@ -72,7 +76,7 @@ bool boot(Family family) {
        {{"duration", 30u}, {"fileName", "c.rec"}, {"service", reference("radio", 4)}, {"start", "2026-02-03 20:15"}, {"status", 1u}}});
   const nlohmann::json image = {{"model", models[i]},
                                 {"family", names[i]},
-                                {"satellites", nlohmann::json::array({satellite})},
+                                {"satellites", satellites},
                                 {"tvServices", boot_services(kBootTvServices, "TV ", 2)},
                                 {"radioServices", boot_services(kBootRadioServices, "Radio ", 2)},
                                 {"favourites", favourites},
@@ -98,19 +102,40 @@ void decode_copy(int (*decode)(const byte*, Record*), std::string_view bytes, st
   std::free(copy);
 }
 
+// A transponder record decoded and encoded again comes back bit for bit, except the cable
+// record's first byte, which holds no field and is written as 0.
+void transponder_round_trip(int (*decode)(const byte*, TransponderRecord*), int (*encode)(byte*, const TransponderRecord*),
+                            std::string_view bytes, std::size_t recordSize, bool firstByteFree) {
+  if (bytes.size() < recordSize) return;
+  TransponderRecord record{};
+  decode(reinterpret_cast<const byte*>(bytes.data()), &record);
+  auto* copy = static_cast<byte*>(std::malloc(recordSize));
+  encode(copy, &record);
+  const bool same = std::memcmp(copy + (firstByteFree ? 1 : 0), bytes.data() + (firstByteFree ? 1 : 0),
+                                recordSize - (firstByteFree ? 1 : 0)) == 0 && (!firstByteFree || copy[0] == 0);
+  std::free(copy);
+  if (!same) __builtin_trap();
+}
+
 void decode_all(Family family, std::string_view bytes) {
   if (family == Family::satellite) {
     decode_copy(FlashServiceDecode_ST_QMXS, bytes, FW_SERVICE_RECORD_SIZE);
     decode_copy(FlashTransponderTablesDecode_ST_QMXS, bytes, FW_TP_RECORD_SIZE_SAT);
     decode_copy(FlashSatTablesDecode_ST_QMXS, bytes, FW_SATELLITE_RECORD_SIZE);
+    transponder_round_trip(FlashTransponderTablesDecode_ST_QMXS, FlashTransponderTablesEncode_ST_QMXS, bytes,
+                           FW_TP_RECORD_SIZE_SAT, false);
   } else if (family == Family::terrestrial) {
     decode_copy(FlashServiceDecode_ST_QMXT, bytes, FW_SERVICE_RECORD_SIZE);
     decode_copy(FlashTransponderTablesDecode_ST_QMXT, bytes, FW_TP_RECORD_SIZE_TER);
     decode_copy(FlashSatTablesDecode_ST_QMXT, bytes, rcvemu::firmware::detail::kTerrestrialSatSize);
+    transponder_round_trip(FlashTransponderTablesDecode_ST_QMXT, FlashTransponderTablesEncode_ST_QMXT, bytes,
+                           FW_TP_RECORD_SIZE_TER, false);
   } else {
     decode_copy(FlashServiceDecode_ST_QMXC, bytes, FW_SERVICE_RECORD_SIZE);
     decode_copy(FlashTransponderTablesDecode_ST_QMXC, bytes, FW_TP_RECORD_SIZE_CAB);
     decode_copy(FlashSatTablesDecode_ST_QMXC, bytes, rcvemu::firmware::detail::kCableSatSize);
+    transponder_round_trip(FlashTransponderTablesDecode_ST_QMXC, FlashTransponderTablesEncode_ST_QMXC, bytes,
+                           FW_TP_RECORD_SIZE_CAB, true);
   }
 }
 
@@ -120,6 +145,8 @@ void read_tables(const Operations& op) {
     const int total = FlashServiceGetTotal(type);
     for (int i = 0; i < total && i < 64; ++i) FlashServiceGetInfo(type, i, &service);
     FlashServiceGetInfo(type, static_cast<int>(op.index), &service);
+    byte sat = 0, tuners = 0;
+    FlashServiceGetTuning(type, static_cast<int>(op.index), &sat, &tuners);
     FlashServiceFind(type, static_cast<word>(op.keys), static_cast<word>(op.keys >> 16), 0x1FFF, &service);
     TransponderRecord tuning{};
     tuning.frequency = op.keys >> 16;

@@ -97,22 +97,28 @@ put('upload_form', 'too_large', body + b'&pad=' + b'0' * (4097 - len(body) - 5))
 # Record path: the family byte, then steps of form, two service numbers, answer, position and up to
 # 400 record bytes. Built records start from the receiver's own services; the bytes are XORed over.
 def step(form, a, b, answer, position, data=b''):
-    return struct.pack('<BHHBH', form, a, b, answer, position) + data
+    return struct.pack('<BHHBH', form, a, b, answer, position) + data.ljust(400, b'\0')
 def xor_at(offset, data):
     return bytes(offset) + data
-SKIP, APPLY, CANCEL, REPLACE, CURSOR = 0, 1, 2, 3, 4
+# A new service: the old and the new service ids changed, so neither is found.
+def new_keys(x):
+    return xor_at(88 + 24, x) + bytes(244 + 24 - 88 - 24 - len(x)) + x
+SKIP, APPLY, CANCEL, REPLACE, CURSOR, KEY = 0, 1, 2, 3, 4, 8
+UP, DOWN, TEN_UP, TEN_DOWN = 0, 16, 32, 48
 put('record_path', 'present_skipped', b'\0' + step(1, 5, 0, APPLY, 0))
 put('record_path', 'moved_applied', b'\0' + step(1, 9, 0, APPLY, 0, xor_at(360, struct.pack('<I', 77))))
 put('record_path', 'system_switch', b'\0' + step(1, 40, 0, APPLY, 0, xor_at(382, b'\1')))
-put('record_path', 'new_inserted_at_top', b'\0' + step(1, 9, 0, APPLY | CURSOR, 0, xor_at(244 + 24, b'\x55\x55')))
-put('record_path', 'new_replacing', b'\0' + step(1, 3, 0, REPLACE | CURSOR, 7, xor_at(244 + 24, b'\x33\x33')))
-put('record_path', 'radio_new_appended', b'\0' + step(3, 2, 0, APPLY | CURSOR, 9000, xor_at(244 + 24, b'\x11\x11')))
+put('record_path', 'new_inserted_at_top', b'\0' + step(1, 9, 0, APPLY | CURSOR, 0, new_keys(b'\x55\x55')))
+put('record_path', 'new_inserted_after_key', b'\0' + step(1, 11, 0, APPLY | CURSOR | KEY | TEN_UP, 3, new_keys(b'\x56\x55')))
+put('record_path', 'new_replacing', b'\0' + step(1, 3, 0, REPLACE | CURSOR | KEY | DOWN, 7, new_keys(b'\x33\x33')))
+put('record_path', 'new_cancelled', b'\0' + step(1, 14, 0, CANCEL | KEY | UP, 0, new_keys(b'\x44\x44')))
+put('record_path', 'radio_new_appended', b'\0' + step(3, 2, 0, APPLY | CURSOR, 9000, new_keys(b'\x11\x11')))
 put('record_path', 'other_stream', b'\0' + step(5, 12, 30, APPLY, 0, xor_at(244 + 26, b'\x01')))
 put('record_path', 'three_answers', b'\0' + step(1, 9, 0, APPLY, 0, xor_at(360, b'\x09')) +
-    step(1, 20, 0, SKIP, 0, xor_at(360, b'\x09')) + step(1, 30, 0, CANCEL, 0, xor_at(268, b'\x07')))
+    step(1, 20, 0, SKIP, 0, xor_at(360, b'\x09')) + step(1, 30, 0, CANCEL, 0, xor_at(360, b'\x07')))
 put('record_path', 'terrestrial_moved', b'\1' + step(1, 4, 0, APPLY, 0, xor_at(360, b'\x10')))
-put('record_path', 'cable_new', b'\2' + step(1, 2, 0, APPLY | CURSOR, 1, xor_at(268, b'\x42')))
-put('record_path', 'raw_short', b'\0' + step(0, 0, 0, APPLY, 0, rec[:120]))
+put('record_path', 'cable_new', b'\2' + step(1, 2, 0, APPLY | CURSOR, 1, new_keys(b'\x42')))
+put('record_path', 'raw_short', b'\0' + struct.pack('<BHHBH', 0, 0, 0, APPLY, 0) + rec[:120])
 
 # Records of the real year as the channel service proposes them, one of each kind (a third argument:
 # a database made with "channelservice propose" from the two lists a year apart).
@@ -123,3 +129,6 @@ if len(sys.argv) > 3:
         row = db.execute('select record from submissions where kind = ? order by id limit 1', (kind,)).fetchone()
         if row:
             put('record_path', 'real_year_' + kind.replace(' ', '_'), b'\0' + step(0, 0, 0, APPLY, 0, bytes(row[0])))
+
+# A record followed by the bytes of an export.dat already on the disk, longer than one record.
+put('update_record', 'with_long_export', rec + b'\x5a' * 450)
