@@ -6,6 +6,7 @@
 #include "record_json.h"
 #include "record_store.h"
 #include "record_summary.h"
+#include "sqlite_db.h"
 #include "submission_commands.h"
 
 namespace channelservice {
@@ -92,6 +93,11 @@ int run_admin_command(const CommandArgs& args, std::ostream& out, std::ostream& 
     } catch (const UsageError& e) {
       err << "channelservice: " << e.what() << "\n" << kUsage;
       return 2;
+    } catch (const DatabaseError& e) {
+      // SQLite's messages do not say which file; the keeper may work with several databases.
+      const std::string text = e.what();
+      err << "channelservice: " << (text.find(*args.db) == std::string::npos ? *args.db + ": " : "") << text << "\n";
+      return 1;
     } catch (const std::runtime_error& e) {
       err << "channelservice: " << e.what() << "\n";
       return 1;

@@ -17,7 +17,8 @@ const char* const kUsage =
     "       channelservice submission --db FILE ID\n"
     "       channelservice publish --db FILE ID|FIRST-LAST... | --proposal ID\n"
     "       channelservice reject --db FILE ID|FIRST-LAST... | --proposal ID\n"
-    "       channelservice preview --db FILE --receiver IMAGE.json [pending|published|N..M] [--keep DIR]\n";
+    "       channelservice preview --db FILE --receiver IMAGE.json [pending|published|N..M] [--keep DIR]\n"
+    "       channelservice --help | --version\n";
 
 namespace {
 

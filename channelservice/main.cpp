@@ -5,10 +5,12 @@
 
 #include "admin_commands.h"
 #include "preview_command.h"
+#include "program_info.h"
 #include "serve_command.h"
 
 int main(int argc, char** argv) {
   using namespace channelservice;
+  if (const auto status = listwarden_tools::answer_help_or_version(argc, argv, "channelservice", kUsage)) return *status;
   std::vector<std::string> words(argv + 1, argv + argc);
   auto parsed = parse_command_args(words);
   if (auto* error = std::get_if<std::string>(&parsed)) {

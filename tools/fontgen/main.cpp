@@ -11,6 +11,7 @@
 #include "font_source.h"
 #include "font_list.h"
 #include "glyph_raster.h"
+#include "program_info.h"
 
 namespace {
 
@@ -49,10 +50,22 @@ int ProduceFont(const fontgen::FontChoice& font, const fs::path& fontDir, const 
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: fontgen [--check] FONT_DIR OUT_DIR\n"
+    "  writes the plug-in's three font sources into OUT_DIR from the Liberation Sans faces in FONT_DIR;\n"
+    "  with --check, fails when a source in OUT_DIR differs from a fresh render\n"
+    "       fontgen --help | --version\n";
+
 int main(int argc, char** argv) {
-  const bool check = argc == 4 && std::string_view(argv[1]) == "--check";
+  if (const auto status = listwarden_tools::answer_help_or_version(argc, argv, "fontgen", kUsage)) return *status;
+  const bool check = argc >= 2 && std::string_view(argv[1]) == "--check";
+  for (int i = check ? 2 : 1; i < argc; ++i)
+    if (argv[i][0] == '-') {
+      std::fprintf(stderr, "fontgen: unknown option %s\n%s", argv[i], kUsage);
+      return 2;
+    }
   if (argc != 3 + (check ? 1 : 0)) {
-    std::fprintf(stderr, "usage: fontgen [--check] FONT_DIR OUT_DIR\n");
+    std::fprintf(stderr, "fontgen: two folders are needed, FONT_DIR and OUT_DIR\n%s", kUsage);
     return 2;
   }
   const fs::path fontDir = argv[check ? 2 : 1];

@@ -4,10 +4,23 @@
 #include <iostream>
 
 #include "firmware_dat.h"
+#include "program_info.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: fwdat MODELS.json FirmwareQMX.dat\n"
+    "  writes the firmware information file of the models that MODELS.json describes\n"
+    "       fwdat --help | --version\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = listwarden_tools::answer_help_or_version(argc, argv, "fwdat", kUsage)) return *status;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return std::cerr << "fwdat: unknown option " << argv[i] << "\n" << kUsage, 2;
   if (argc != 3) {
-    std::cerr << "usage: fwdat MODELS.json FirmwareQMX.dat\n";
+    std::cerr << "fwdat: two files are needed, MODELS.json and the file to write\n" << kUsage;
     return 2;
   }
   std::ifstream in(argv[1]);

@@ -17,6 +17,7 @@
 #include "artwork.h"
 #include "emit_source.h"
 #include "osd/png_file.h"
+#include "program_info.h"
 
 namespace {
 
@@ -26,18 +27,27 @@ struct Options {
   std::optional<std::filesystem::path> preview;
 };
 
-std::optional<Options> parse(int argc, char** argv) {
+constexpr const char* kUsage =
+    "usage: imagegen [--output FILE] [--check FILE] [--preview DIR]\n"
+    "  --output: the image records as a source file; --check: fail when FILE differs from them;\n"
+    "  --preview: a PNG of every image into DIR\n"
+    "       imagegen --help | --version\n";
+
+// The options, or the reason the command line is wrong.
+std::optional<Options> parse(int argc, char** argv, std::string& problem) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
-    if (i + 1 >= argc) return std::nullopt;
-    const std::filesystem::path value = argv[++i];
-    if (flag == "--output") options.output = value;
-    else if (flag == "--check") options.check = value;
-    else if (flag == "--preview") options.preview = value;
-    else return std::nullopt;
+    std::optional<std::filesystem::path>* slot = flag == "--output"    ? &options.output
+                                                 : flag == "--check"   ? &options.check
+                                                 : flag == "--preview" ? &options.preview
+                                                                       : nullptr;
+    if (!slot) return problem = (flag.starts_with("-") ? "unknown option " : "unexpected argument ") + flag, std::nullopt;
+    if (i + 1 >= argc) return problem = "option " + flag + " needs a value", std::nullopt;
+    *slot = std::filesystem::path(argv[++i]);
   }
-  if (!options.output && !options.check && !options.preview) return std::nullopt;
+  if (!options.output && !options.check && !options.preview)
+    return problem = "give at least one of --output, --check and --preview", std::nullopt;
   return options;
 }
 
@@ -127,9 +137,11 @@ int run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto options = parse(argc, argv);
+  if (const auto status = listwarden_tools::answer_help_or_version(argc, argv, "imagegen", kUsage)) return *status;
+  std::string problem;
+  const auto options = parse(argc, argv, problem);
   if (!options) {
-    std::cerr << "usage: imagegen [--output FILE] [--check FILE] [--preview DIR]\n";
+    std::cerr << "imagegen: " << problem << "\n" << kUsage;
     return 2;
   }
   try {

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "record_files.h"
+#include "program_info.h"
 #include "record_json.h"
 
 namespace fs = std::filesystem;
@@ -16,7 +17,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: recordjson RECORD.dat [OUT.json]   show an update record as JSON\n"
-    "       recordjson RECORD.json OUT.dat     write the 400-byte record from its JSON form\n";
+    "       recordjson RECORD.json OUT.dat     write the 400-byte record from its JSON form\n"
+    "       recordjson --help | --version\n";
 
 void write_text(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -29,7 +31,7 @@ int convert(const fs::path& in, const fs::path* out) {
   RecordBytes record = read_record_file(in);
   if (in.extension() == ".json") {
     if (!out || out->extension() != ".dat") {
-      std::cerr << "recordjson: a JSON record is written to a .dat file; name one\n" << kUsage;
+      std::cerr << "recordjson: " << in.string() << ": a JSON record is written to a .dat file; name one\n" << kUsage;
       return 2;
     }
     write_record_file(*out, record);
@@ -46,8 +48,11 @@ int convert(const fs::path& in, const fs::path* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto status = listwarden_tools::answer_help_or_version(argc, argv, "recordjson", kUsage)) return *status;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return std::cerr << "recordjson: unknown option " << argv[i] << "\n" << kUsage, 2;
   if (argc < 2 || argc > 3) {
-    std::cerr << kUsage;
+    std::cerr << "recordjson: one or two files are needed, " << argc - 1 << " given\n" << kUsage;
     return 2;
   }
   fs::path in = argv[1];
