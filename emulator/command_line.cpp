@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include "receiver.h"
+
 namespace rcvemu {
 
 namespace {
@@ -32,12 +34,13 @@ const std::map<std::string, ValueSetter>& value_options() {
       {"--make-disk", [](auto& o, const auto& v) { o.makeDisk = v; return true; }},
       {"--boot", [](auto& o, const auto& v) { return to_boot(v, o.boot); }},
       {"--keys", [](auto& o, const auto& v) { o.keys = v; return true; }},
-      {"--ticks", [](auto& o, const auto& v) { return to_number(v, o.ticks); }},
+      {"--ticks", [](auto& o, const auto& v) { return o.ticksGiven = true, to_number(v, o.ticks) && o.ticks <= kMaxRunTicks; }},
       {"--pace", [](auto& o, const auto& v) { return to_number(v, o.pace) && o.pace > 0; }},
       {"--screenshots", [](auto& o, const auto& v) { o.screenshots = v; return true; }},
       {"--channel-service", [](auto& o, const auto& v) { o.channelService = v; return v.rfind("http://", 0) == 0; }},
       {"--receiver", [](auto& o, const auto& v) { o.receiver = v; return true; }},
       {"--receiver-out", [](auto& o, const auto& v) { o.receiverOut = v; return true; }},
+      {"--outcomes", [](auto& o, const auto& v) { o.outcomes = v; return true; }},
       {"--scenario", [](auto& o, const auto& v) { o.scenario = v; return true; }},
       {"--out", [](auto& o, const auto& v) { o.out = v; return true; }},
   };
@@ -46,6 +49,7 @@ const std::map<std::string, ValueSetter>& value_options() {
 
 bool set_flag(CommandOptions& options, const std::string& flag) {
   if (flag == "--help" || flag == "-h") options.help = true;
+  else if (flag == "--version") options.version = true;
   else if (flag == "--no-wget") options.diskOptions.wget = false;
   else if (flag == "--no-busybox") options.diskOptions.busybox = false;
   else if (flag == "--logs") options.diskOptions.logs = true;
@@ -59,10 +63,13 @@ bool set_flag(CommandOptions& options, const std::string& flag) {
 const char* command_usage() {
   return "usage: rcvemu --disk DIR [--plugin FILE] [--boot user|timer|manual] [--keys FILE] [--ticks N]\n"
          "              [--pace N] [--screenshots DIR] [--channel-service http://HOST:PORT]\n"
-         "              [--receiver FILE.json] [--receiver-out FILE.json] [--interactive]\n"
+         "              [--receiver FILE.json] [--receiver-out FILE.json] [--outcomes FILE] [--interactive]\n"
          "       rcvemu --disk DIR --web [PORT] [--boot ...] [--channel-service URL] [--service-db FILE]\n"
+         "              [--receiver FILE.json] [--receiver-out FILE.json]\n"
          "       rcvemu --scenario FILE.json [--out DIR]\n"
-         "       rcvemu --make-disk DIR [--no-wget] [--no-busybox] [--logs]\n";
+         "       rcvemu --make-disk DIR [--no-wget] [--no-busybox] [--logs]\n"
+         "       rcvemu --help | --version\n"
+         "--ticks is at most 360000 (one hour of receiver time); --interactive runs until q without it.\n";
 }
 
 bool parse_command_line(const std::vector<std::string>& arguments, CommandOptions& options, std::string& error) {
@@ -90,7 +97,7 @@ bool parse_command_line(const std::vector<std::string>& arguments, CommandOption
       return false;
     }
   }
-  if (!options.help && options.disk.empty() && options.makeDisk.empty() && options.scenario.empty()) {
+  if (!options.help && !options.version && options.disk.empty() && options.makeDisk.empty() && options.scenario.empty()) {
     error = "--disk DIR (or --make-disk DIR) is required";
     return false;
   }

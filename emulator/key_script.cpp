@@ -3,22 +3,11 @@
 #include <charconv>
 #include <sstream>
 
-#include "core/key_step.h"
+#include "remote_keys.h"
 
 namespace rcvemu {
 
 namespace {
-
-struct KeyName {
-  const char* name;
-  dword code;
-};
-
-constexpr KeyName kKeyNames[] = {
-    {"OK", KEY_OK},         {"EXIT", KEY_EXIT},          {"UP", KEY_UP},       {"DOWN", KEY_DOWN},
-    {"TEN_UP", KEY_TEN_UP}, {"TEN_DOWN", KEY_TEN_DOWN},  {"MODE", KEY_MODE},   {"SKIP", KEY_SKIP},
-    {"LEARN", KEY_LEARN_MODE}, {"RESET", KEY_RESET_PROGRESS},
-};
 
 std::optional<dword> number(const std::string& text) {
   dword value = 0;
@@ -66,10 +55,11 @@ std::string parse_step(const std::string& line, dword previous, ScriptStep& step
 
 }  // namespace
 
+// A number is a code, so "5" stays code 5 and never means the remote's digit key.
 std::optional<dword> key_code(const std::string& name) {
-  for (const auto& key : kKeyNames)
-    if (name == key.name) return key.code;
-  return number(name);
+  if (const auto code = number(name)) return code;
+  if (const RemoteKey* key = remote_key(name)) return key->code;
+  return std::nullopt;
 }
 
 std::optional<std::vector<ScriptStep>> parse_key_script(std::istream& in, std::string& error) {

@@ -3,7 +3,8 @@
 
 // Key scripts for the rcvemu command: one step a line, "TICK KEY" at a tick counted from the start
 // of the run, "+N KEY" N ticks after the previous step, "TICK state S SUB" to set the receiver's
-// state; KEY is a number or a name (OK, EXIT, UP, ...); "#" starts a comment.
+// state; KEY is a code or a name of the remote's keys (OK, EXIT, UP, MENU, ...: remote_keys.h);
+// "#" starts a comment.
 
 #include <istream>
 #include <optional>
@@ -23,7 +24,7 @@ struct ScriptStep {
   dword subState = 0;
 };
 
-// The code of a key name, or nullopt for an unknown name.
+// The code of a key given by code or name, or nullopt for an unknown name.
 std::optional<dword> key_code(const std::string& name);
 
 // The steps in the order of their ticks; nullopt with "line N: ..." in error for a bad line.

@@ -95,6 +95,9 @@ enum class ShellFault {
   truncate_download  // the command runs, then the file it names after " -O " keeps only half its bytes
 };
 
+// The longest run a command line or a scenario may ask for: one hour of receiver time, in ticks.
+inline constexpr uint32_t kMaxRunTicks = 360000;
+
 // The exit status of a process whose receiver lost power on the schedule of power_loss_at.
 inline constexpr int kPowerLossExit = 86;
 

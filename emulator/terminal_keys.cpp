@@ -3,36 +3,98 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include "core/key_step.h"
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
+#include "remote_keys.h"
 
 namespace rcvemu {
 namespace {
 
-struct Binding {
-  const char* typed;  // the bytes the terminal sends
-  dword key;
-  const char* name;
+// The bytes a terminal sends for a key of the browser's spelling; a single character is itself.
+struct Sequence {
+  const char* typed;
+  const char* bytes;
 };
 
-constexpr Binding kBindings[] = {
-    {"o", KEY_OK, "OK"},          {"\r", KEY_OK, "OK"},          {"x", KEY_EXIT, "EXIT"},
-    {"s", KEY_SKIP, "SKIP"},      {"m", KEY_MODE, "MODE"},       {"u", KEY_UP, "UP"},
-    {"d", KEY_DOWN, "DOWN"},      {"U", KEY_TEN_UP, "TEN_UP"},   {"D", KEY_TEN_DOWN, "TEN_DOWN"},
-    {"\x1b[A", KEY_UP, "UP"},     {"\x1b[B", KEY_DOWN, "DOWN"},  {"\x1b[5~", KEY_TEN_UP, "TEN_UP"},
-    {"\x1b[6~", KEY_TEN_DOWN, "TEN_DOWN"}, {"l", KEY_LEARN_MODE, "LEARN"}, {"r", KEY_RESET_PROGRESS, "RESET"},
+constexpr Sequence kSequences[] = {
+    {"Enter", "\r"},           {"Enter", "\n"},           {"Escape", "\x1b"},        {"ArrowUp", "\x1b[A"},
+    {"ArrowDown", "\x1b[B"},   {"ArrowRight", "\x1b[C"},  {"ArrowLeft", "\x1b[D"},   {"ArrowUp", "\x1bOA"},
+    {"ArrowDown", "\x1bOB"},   {"ArrowRight", "\x1bOC"},  {"ArrowLeft", "\x1bOD"},   {"PageUp", "\x1b[5~"},
+    {"PageDown", "\x1b[6~"},
 };
+
+struct Binding {
+  std::string bytes;
+  const RemoteKey* key;  // nullptr: quit
+};
+
+std::vector<Binding> make_bindings() {
+  std::vector<Binding> bindings{{"q", nullptr}};
+  for (const RemoteKey& key : remote_keys())
+    for (const char* typed : key.typed) {
+      if (typed == nullptr) continue;
+      const std::string name = typed;
+      if (name.size() == 1) bindings.push_back({name, &key});
+      for (const Sequence& s : kSequences)
+        if (name == s.typed) bindings.push_back({s.bytes, &key});
+    }
+  return bindings;
+}
+
+const std::vector<Binding>& bindings() {
+  static const std::vector<Binding> all = make_bindings();
+  return all;
+}
+
+TypedKey typed_key(const Binding& binding) {
+  if (binding.key == nullptr) return {true, 0, "quit"};
+  return {false, binding.key->code, binding.key->name};
+}
 
 bool readable() {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
-  return poll(&fd, 1, 0) == 1;
+  return ::poll(&fd, 1, 0) == 1;
 }
 
 }  // namespace
+
+std::vector<TypedKey> decode_typed_keys(std::string& pending, bool settled) {
+  std::vector<TypedKey> keys;
+  std::size_t at = 0;
+  while (at < pending.size()) {
+    const std::string_view rest = std::string_view(pending).substr(at);
+    const Binding* longest = nullptr;
+    bool longerMayCome = false;
+    for (const Binding& b : bindings()) {
+      if (rest.starts_with(b.bytes) && (longest == nullptr || b.bytes.size() > longest->bytes.size())) longest = &b;
+      else if (b.bytes.size() > rest.size() && std::string_view(b.bytes).starts_with(rest)) longerMayCome = true;
+    }
+    if (longerMayCome && !settled) break;  // the rest of an escape sequence is still on its way
+    if (longest == nullptr) {
+      // An unknown escape sequence goes as a whole: ESC, then up to its final letter or '~'.
+      std::size_t skip = 1;
+      if (rest[0] == '\x1b' && rest.size() > 1 && (rest[1] == '[' || rest[1] == 'O')) {
+        skip = 2;
+        while (skip < rest.size() && !(std::isalpha(static_cast<unsigned char>(rest[skip])) || rest[skip] == '~')) ++skip;
+        skip = std::min(skip + 1, rest.size());
+      }
+      at += skip;
+      continue;
+    }
+    keys.push_back(typed_key(*longest));
+    at += longest->bytes.size();
+  }
+  pending.erase(0, at);
+  return keys;
+}
 
 TerminalKeys::TerminalKeys() {
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved_) != 0) return;
   termios raw = saved_;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   ok_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
@@ -42,21 +104,20 @@ TerminalKeys::~TerminalKeys() {
   if (ok_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
-std::optional<TypedKey> TerminalKeys::poll() {
-  if (!ok_ || !readable()) return std::nullopt;
-  char bytes[8] = {};
-  const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes - 1);
-  if (n <= 0) return std::nullopt;
-  const std::string typed(bytes, static_cast<std::size_t>(n));
-  if (typed == "q") return TypedKey{true, 0, "quit"};
-  for (const Binding& b : kBindings)
-    if (typed == b.typed) return TypedKey{false, b.key, b.name};
-  return std::nullopt;
+std::vector<TypedKey> TerminalKeys::poll() {
+  if (!ok_) return {};
+  bool arrived = false;
+  while (readable()) {
+    char bytes[256];
+    const ssize_t n = read(STDIN_FILENO, bytes, sizeof bytes);
+    if (n <= 0) break;
+    pending_.append(bytes, static_cast<std::size_t>(n));
+    arrived = true;
+  }
+  // A lone Esc is the Escape key once a poll brings nothing after it.
+  return decode_typed_keys(pending_, !arrived);
 }
 
-const char* TerminalKeys::help() {
-  return "keys: o/Enter OK, x Exit, s skip, m mode, arrows or u/d up/down, PgUp/PgDn or U/D ten, l learn, r reset, "
-         "q quit\n";
-}
+std::string TerminalKeys::help() { return "keys: " + remote_key_help() + ", q quit\n"; }
 
 }  // namespace rcvemu

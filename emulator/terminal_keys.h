@@ -1,12 +1,14 @@
 #ifndef RCVEMU_TERMINAL_KEYS_H
 #define RCVEMU_TERMINAL_KEYS_H
 
-// Remote-control keys typed on the terminal, for driving the plug-in by hand: o OK, x Exit,
-// s skip, m mode, the arrow keys (or u / d) one up and down, PgUp / PgDn (or U / D) ten, l learn,
-// r reset, q ends the run. The terminal is put into raw mode while the object lives.
+// Remote-control keys typed on the terminal, for driving the plug-in by hand: the keys of
+// remote_keys.h (Enter or o OK, Esc or x Exit, the arrows, PgUp / PgDn, ...) and q, which ends the
+// run. The terminal is put into raw mode while the object lives: no echo, no line buffering, and
+// CR kept as CR so that Enter arrives as itself.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <termios.h>
 
@@ -20,6 +22,11 @@ struct TypedKey {
   std::string name;
 };
 
+// Decodes the bytes typed so far into keys, in order; several keys may arrive in one read. Bytes
+// that may begin an escape sequence stay in `pending` for the next call, unless `settled` (nothing
+// more arrived), when a lone Esc is the Escape key. Bytes of no key are dropped.
+std::vector<TypedKey> decode_typed_keys(std::string& pending, bool settled);
+
 class TerminalKeys {
  public:
   TerminalKeys();
@@ -28,14 +35,16 @@ class TerminalKeys {
   TerminalKeys& operator=(const TerminalKeys&) = delete;
 
   bool ok() const { return ok_; }  // false when stdin is no terminal
-  // A key typed since the last call, without waiting; nullopt when none (or an unknown one).
-  std::optional<TypedKey> poll();
+  // The keys typed since the last call, without waiting.
+  std::vector<TypedKey> poll();
 
-  static const char* help();
+  // The key list shown when the terminal takes over: the remote's keys and q.
+  static std::string help();
 
  private:
   bool ok_ = false;
   termios saved_{};
+  std::string pending_;
 };
 
 }  // namespace rcvemu

@@ -19,6 +19,13 @@
 
 namespace rcvemu::scenario {
 
+// What a scenario file may ask for at most; a file past a limit is refused with the limit named.
+inline constexpr std::size_t kMaxScenarioRecords = 10000;     // update records, fillers included
+inline constexpr std::size_t kMaxScenarioRuns = 100;
+inline constexpr std::size_t kMaxScenarioListEntries = 10000;  // key lines, texts, keeper steps
+inline constexpr uint32_t kMaxScenarioNumber = 1000000;        // submission ids, expected counts
+inline constexpr uint32_t kRecordingSlots = 8;
+
 // What stands behind the channel service's address.
 enum class ServiceMode {
   running,  // the channelservice binary with the scenario's records

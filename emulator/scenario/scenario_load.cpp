@@ -32,9 +32,18 @@ std::string text(const json& value, const std::string& path) {
   return value.get<std::string>();
 }
 
-uint32_t count(const json& value, const std::string& path) {
+// A count within its stated limit; a number past it is refused before anything is made of it.
+uint32_t count(const json& value, const std::string& path, uint32_t limit) {
   if (!value.is_number_unsigned()) fail(path, "must be a number from 0 up");
+  if (value.get<uint64_t>() > limit) fail(path, "must be at most " + std::to_string(limit));
   return value.get<uint32_t>();
+}
+
+// A list of at most `limit` entries.
+const json& bounded_list(const json& value, const std::string& path, std::size_t limit, const char* what) {
+  if (!value.is_array()) fail(path, std::string("must be a list of ") + what);
+  if (value.size() > limit) fail(path, "holds " + std::to_string(value.size()) + " entries, at most " + std::to_string(limit));
+  return value;
 }
 
 bool flag(const json& value, const std::string& path) {
@@ -45,7 +54,7 @@ bool flag(const json& value, const std::string& path) {
 std::vector<std::string> texts(const json* list, const std::string& path) {
   std::vector<std::string> out;
   if (list == nullptr) return out;
-  if (!list->is_array()) fail(path, "must be a list of texts");
+  bounded_list(*list, path, kMaxScenarioListEntries, "texts");
   for (std::size_t i = 0; i < list->size(); ++i) out.push_back(text((*list)[i], path + "[" + std::to_string(i) + "]"));
   return out;
 }
@@ -99,7 +108,6 @@ std::map<std::string, std::string> settings(const json& object, const std::strin
   return out;
 }
 
-// Key-script lines, one step each ("3100 OK", "+20 DOWN", "4000 state 5 32").
 // Files put on the disk before a run; their paths stay below the disk's root.
 std::map<std::string, std::string> disk_files(const json& object, const std::string& path) {
   if (!object.is_object()) fail(path, "must be an object of paths and contents");
@@ -113,6 +121,7 @@ std::map<std::string, std::string> disk_files(const json& object, const std::str
   return out;
 }
 
+// Key-script lines, one step each ("3100 OK", "+20 DOWN", "4000 state 5 32").
 std::vector<ScriptStep> key_steps(const json& lines, const std::string& path) {
   std::string joined;
   for (const auto& line : texts(&lines, path)) joined += line + "\n";
@@ -141,13 +150,13 @@ std::map<std::string, std::vector<dword>> answers(const json& object, const std:
 }
 
 std::vector<KeeperStep> keeper(const json& list, const std::string& path) {
-  if (!list.is_array()) fail(path, "must be a list");
+  bounded_list(list, path, kMaxScenarioListEntries, "steps");
   std::vector<KeeperStep> out;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const std::string at = path + "[" + std::to_string(i) + "]";
     refuse_unknown(list[i], {"publish", "reject", "withdraw"}, at);
     for (const char* command : {"publish", "reject", "withdraw"})
-      if (const json* v = member(list[i], command)) out.push_back({command, static_cast<int>(count(*v, at + "." + command))});
+      if (const json* v = member(list[i], command)) out.push_back({command, static_cast<int>(count(*v, at + "." + command, kMaxScenarioNumber))});
   }
   return out;
 }
@@ -165,10 +174,10 @@ Expectations expectations(const json& expect, const std::string& path) {
   if (const json* v = member(expect, "stop")) out.stop = text(*v, path + ".stop");
   if (const json* v = member(expect, "poweredDown")) out.poweredDown = flag(*v, path + ".poweredDown");
   if (const json* v = member(expect, "settings")) out.settings = settings(*v, path + ".settings");
-  if (const json* v = member(expect, "importFiles")) out.importFiles = static_cast<int>(count(*v, path + ".importFiles"));
+  if (const json* v = member(expect, "importFiles")) out.importFiles = static_cast<int>(count(*v, path + ".importFiles", kMaxScenarioNumber));
   if (const json* v = member(expect, "channelList")) out.channelList = *v;
   if (const json* v = member(expect, "openSubmissions"))
-    out.openSubmissions = static_cast<int>(count(*v, path + ".openSubmissions"));
+    out.openSubmissions = static_cast<int>(count(*v, path + ".openSubmissions", kMaxScenarioNumber));
   return out;
 }
 
@@ -176,11 +185,12 @@ void run_options(const json& run, const std::string& path, Run& out) {
   if (const json* v = member(run, "boot")) out.boot = boot_reason(text(*v, path), path + ".boot");
   if (const json* v = member(run, "playback")) out.playback = flag(*v, path + ".playback");
   if (const json* v = member(run, "recordings"))
-    for (const json& slot : *v) out.recordings.push_back(static_cast<uint8_t>(count(slot, path + ".recordings")));
+    for (const json& slot : bounded_list(*v, path + ".recordings", kRecordingSlots, "slots"))
+      out.recordings.push_back(static_cast<uint8_t>(count(slot, path + ".recordings", kRecordingSlots - 1)));
   if (const json* v = member(run, "keys")) out.steps = key_steps(*v, path + ".keys");
   if (const json* v = member(run, "answers")) out.answers = answers(*v, path + ".answers");
-  if (const json* v = member(run, "answerDelay")) out.answerDelay = count(*v, path + ".answerDelay");
-  if (const json* v = member(run, "ticks")) out.ticks = count(*v, path + ".ticks");
+  if (const json* v = member(run, "answerDelay")) out.answerDelay = count(*v, path + ".answerDelay", kMaxRunTicks);
+  if (const json* v = member(run, "ticks")) out.ticks = count(*v, path + ".ticks", kMaxRunTicks);
 }
 
 Run run(const json& value, std::size_t index, const fs::path& base, const Environment& environment) {
@@ -227,6 +237,7 @@ Scenario scenario(const json& value, const fs::path& file, const Environment& en
   if (const json* v = member(value, "channelService")) out.service = service(*v, base, environment);
   const json* runs = member(value, "runs");
   if (runs == nullptr || !runs->is_array() || runs->empty()) fail("runs", "must be a list of at least one run");
+  bounded_list(*runs, "runs", kMaxScenarioRuns, "runs");
   for (std::size_t i = 0; i < runs->size(); ++i)
     out.runs.push_back(run((*runs)[i], i, base, environment));
   return out;

@@ -2,6 +2,8 @@
 
 #include "scenario_records.h"
 
+#include "scenario.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -63,13 +65,20 @@ bool add_named(const std::string& name, const fs::path& sourceDir, std::vector<j
   return true;
 }
 
+std::string too_many(uint64_t records) {
+  return "\"filler\" asks for " + std::to_string(records) + " records in all; a channel service holds at most " +
+         std::to_string(kMaxScenarioRecords);
+}
+
 bool add_item(const json& item, const fs::path& base, const fs::path& sourceDir, std::vector<json>& out,
               std::string& error) {
   if (item.is_string()) return add_named(item.get<std::string>(), sourceDir, out, error);
   if (!item.is_object()) return error = "an item must be a text or an object", false;
   if (item.contains("filler")) {
     if (!item["filler"].is_number_unsigned()) return error = "\"filler\" wants a count", false;
-    for (unsigned i = 0; i < item["filler"].get<unsigned>(); ++i) out.push_back(filler_record(out.size() + 1));
+    const uint64_t fillers = item["filler"].get<uint64_t>();
+    if (fillers > kMaxScenarioRecords - out.size()) return error = too_many(out.size() + fillers), false;
+    for (uint64_t i = 0; i < fillers; ++i) out.push_back(filler_record(out.size() + 1));
     return true;
   }
   if (item.contains("file")) {
@@ -88,8 +97,14 @@ bool add_item(const json& item, const fs::path& base, const fs::path& sourceDir,
 bool collect_records(const json& items, const fs::path& base, const fs::path& sourceDir, std::vector<json>& out,
                      std::string& error) {
   if (!items.is_array()) return error = "must be a list", false;
-  for (std::size_t i = 0; i < items.size(); ++i)
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (out.size() >= kMaxScenarioRecords)
+      return error = "[" + std::to_string(i) + "]: more than " + std::to_string(kMaxScenarioRecords) + " records", false;
     if (!add_item(items[i], base, sourceDir, out, error)) return error = "[" + std::to_string(i) + "]: " + error, false;
+  }
+  if (out.size() > kMaxScenarioRecords)
+    return error = std::to_string(out.size()) + " records; a channel service holds at most " +
+                   std::to_string(kMaxScenarioRecords), false;
   return true;
 }
 

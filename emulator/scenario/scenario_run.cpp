@@ -10,6 +10,7 @@
 
 #include "expectations_check.h"
 #include "firmware/firmware.h"
+#include "record_outcomes.h"
 #include "run_driver.h"
 #include "scenario_records.h"
 #include "service_process.h"
@@ -171,12 +172,15 @@ class ScenarioRunner {
       firmware::reset();
       return -1;
     }
+    const std::size_t logBefore = read_log(station.disk).size();  // the station's log goes on over runs
     const RunObservation observation = play(run, station, folder, result.console);
     result.after = firmware::dump_image();
     firmware::reset();
     station.image = result.after;
     collect(run, station, observation, result);
     save_outputs(folder, station, result, observation);
+    const std::string walkLog = result.log.size() >= logBefore ? result.log.substr(logBefore) : result.log;
+    write_text(folder / "outcomes.txt", outcome_text(record_outcomes(walkLog, program_folder(station.disk) / "Import")));
     return report_run(folder, run, observation, result, total);
   }
 

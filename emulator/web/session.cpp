@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <thread>
 
+#include <iostream>
+
 #include "firmware/firmware.h"
+#include "firmware/image_text.h"
 #include "osd/osd.h"
+#include "receiver_output.h"
+#include "scenario/record_outcomes.h"
+#include "scenario/station_disk.h"
 #include "web/plugin_files.h"
 #include "web/screen_png.h"
 #include "web/table_view.h"
@@ -21,6 +27,8 @@ constexpr double kTicksPerSecond = 100.0;
 // Ticks of one slice at most, so commands wait for no more than a short stretch of virtual time.
 constexpr uint32_t kMaxSliceTicks = 500;
 
+std::filesystem::path g_receiverOut;
+
 const char* boot_name(BootReason reason) {
   switch (reason) {
     case BootReason::timer: return "timer";
@@ -32,19 +40,27 @@ const char* boot_name(BootReason reason) {
 
 }  // namespace
 
+void set_receiver_out(const std::filesystem::path& file) { g_receiverOut = file; }
+
 Session::Session(const WebOptions& options, Snapshot& snapshot)
     : options_(options),
       snapshot_(snapshot),
       bootReason_(options.boot),
       lastSlice_(Clock::now()),
       screenNames_(std::filesystem::path(RCVEMU_SOURCE_DIR) / "scenarios" / "screens") {
-  baseline_ = previous_ = table_rows(firmware::dump_image());
+  const nlohmann::json dump = firmware::dump_image();
+  baseline_ = previous_ = table_rows(dump);
   tablesSeen_ = baseline_.dump();
-  publish_tables(baseline_);
+  publish_tables(dump, baseline_);
   publish(true);
 }
 
-Session::~Session() = default;
+Session::~Session() {
+  receiver_.reset();
+  if (!firmware::loaded()) return;
+  bool ok = true;
+  std::cerr << "rcvemu: " << save_receiver_output(options_.receiver, g_receiverOut, ok) << "\n";
+}
 
 void Session::post(Command command) {
   std::lock_guard lock(commandsMutex_);
@@ -97,6 +113,7 @@ void Session::boot(BootReason reason) {
   config.idlePace = options_.pace;
   receiver_ = std::make_unique<Receiver>(config);
   receiver_->set_state(state_, subState_);
+  logAtBoot_ = scenario::read_log(options_.disk).size();
   lastMessage_ = receiver_->start_plugin(options_.plugin) ? "plug-in started" : "the plug-in did not load";
   publishedGeneration_ = ~uint64_t{0};
 }
@@ -132,11 +149,21 @@ nlohmann::json Session::status() const {
           {"message", lastMessage_}};
 }
 
-void Session::publish_tables(const nlohmann::json& now) {
-  const nlohmann::json message = {
-      {"tables", now}, {"changed", changed_rows(baseline_, now)}, {"latest", changed_rows(previous_, now)}};
+void Session::publish_tables(const nlohmann::json& dump, const nlohmann::json& now) {
+  const nlohmann::json message = {{"tables", now},
+                                  {"changed", changed_rows(baseline_, now)},
+                                  {"latest", changed_rows(previous_, now)},
+                                  {"cells", row_changes(baseline_, now)}};
   snapshot_.publish_tables(message.dump());
+  snapshot_.publish_image(firmware::image_text(dump));
   previous_ = now;
+}
+
+nlohmann::json Session::outcomes() const {
+  if (!receiver_) return nlohmann::json::array();
+  const std::string log = scenario::read_log(options_.disk);
+  const std::string walk = log.size() >= logAtBoot_ ? log.substr(logAtBoot_) : log;
+  return scenario::outcome_json(scenario::record_outcomes(walk, scenario::program_folder(options_.disk) / "Import"));
 }
 
 void Session::publish_screen() {
@@ -153,13 +180,16 @@ void Session::publish(bool force) {
   const auto now = Clock::now();
   if (!force && now - lastSlowPublish_ < kSlowPublish) return;
   lastSlowPublish_ = now;
-  const nlohmann::json tables = table_rows(firmware::dump_image());
+  const nlohmann::json dump = firmware::dump_image();
+  const nlohmann::json tables = table_rows(dump);
   std::string text = tables.dump();
   if (text != tablesSeen_) {
-    publish_tables(tables);
+    publish_tables(dump, tables);
     tablesSeen_ = std::move(text);
   }
-  snapshot_.publish_files(plugin_files(options_.disk, receiver_ ? receiver_->console() : std::string()));
+  nlohmann::json files = plugin_files(options_.disk, receiver_ ? receiver_->console() : std::string());
+  files["outcomes"] = outcomes();
+  snapshot_.publish_files(std::move(files));
   snapshot_.publish_status(status());
 }
 

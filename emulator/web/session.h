@@ -22,11 +22,16 @@
 
 namespace rcvemu::web {
 
+// The file the channel list is also written to when the page stops (rcvemu --web --receiver-out);
+// one web interface runs per process. Empty: only a receiver file of the user's own is written back.
+void set_receiver_out(const std::filesystem::path& file);
+
 class Session {
  public:
   using Command = std::function<void(Session&)>;
 
   Session(const WebOptions& options, Snapshot& snapshot);
+  // Keeps the channel list as the plug-in left it (receiver_output.h says where) and says so.
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -50,8 +55,9 @@ class Session {
   uint32_t ticks_due();
   void publish(bool force);  // the screen at once; tables, files and status at most every 200 ms
   void publish_screen();
-  void publish_tables(const nlohmann::json& now);
+  void publish_tables(const nlohmann::json& dump, const nlohmann::json& now);
   nlohmann::json status() const;
+  nlohmann::json outcomes() const;  // what the plug-in did with each record since its start
 
   WebOptions options_;
   Snapshot& snapshot_;
@@ -70,6 +76,7 @@ class Session {
   nlohmann::json baseline_;  // the tables as loaded
   nlohmann::json previous_;  // the tables at the last change
   std::string lastMessage_;
+  std::size_t logAtBoot_ = 0;  // the log's length when the plug-in started: the walk's lines follow
   scenario::ScreenNames screenNames_;
   std::string screen_ = "none";  // what the screen shows, by its reference picture
 };

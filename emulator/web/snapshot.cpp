@@ -37,6 +37,11 @@ void Snapshot::publish_status(nlohmann::json status) {
   raise();
 }
 
+void Snapshot::publish_image(std::string imageText) {
+  std::lock_guard lock(mutex_);
+  image_ = std::move(imageText);
+}
+
 void Snapshot::close() {
   std::lock_guard lock(mutex_);
   closed_ = true;
@@ -79,6 +84,11 @@ std::string Snapshot::tables_json() const {
 nlohmann::json Snapshot::files() const {
   std::lock_guard lock(mutex_);
   return files_;
+}
+
+std::string Snapshot::image_text() const {
+  std::lock_guard lock(mutex_);
+  return image_;
 }
 
 }  // namespace rcvemu::web

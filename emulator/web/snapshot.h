@@ -21,6 +21,7 @@ class Snapshot {
   void publish_tables(std::string tablesJson);
   void publish_files(nlohmann::json files);
   void publish_status(nlohmann::json status);
+  void publish_image(std::string imageText);  // the channel list as a receiver image file
   // Wakes every waiter for good; waits return at once from then on.
   void close();
 
@@ -34,6 +35,7 @@ class Snapshot {
   std::string frame_png() const;
   std::string tables_json() const;
   nlohmann::json files() const;
+  std::string image_text() const;
 
  private:
   void raise();  // with mutex_ held
@@ -47,6 +49,7 @@ class Snapshot {
   uint64_t filesVersion_ = 0;
   std::string png_;
   std::string tables_ = "{}";
+  std::string image_;
   nlohmann::json files_ = nlohmann::json::object();
   nlohmann::json status_ = nlohmann::json::object();
   bool closed_ = false;

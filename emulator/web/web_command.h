@@ -10,7 +10,8 @@
 namespace rcvemu::web {
 
 // Serves the web interface for the options (--web PORT, --disk, --plugin, --boot, --pace,
-// --receiver, --channel-service, --service-db); defaultPlugin when --plugin is not given.
+// --receiver, --receiver-out, --channel-service, --service-db); defaultPlugin when --plugin is not
+// given. When the page stops, the channel list is kept as receiver_output.h says.
 int run_web_command(const CommandOptions& options, const std::filesystem::path& defaultPlugin);
 
 }  // namespace rcvemu::web

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <optional>
 
-#include "web/remote_keys.h"
+#include "remote_keys.h"
 #include "web/service_view.h"
 
 namespace rcvemu::web {
@@ -80,8 +80,8 @@ std::optional<BootReason> boot_reason(const std::string& name) {
 
 std::optional<uint32_t> key_of(const json& body) {
   if (const auto name = text_field(body, "name")) {
-    const uint32_t code = remote_key_code(name->c_str());
-    return code != 0 ? std::optional<uint32_t>(code) : std::nullopt;
+    const RemoteKey* key = remote_key(*name);
+    return key != nullptr ? std::optional<uint32_t>(key->code) : std::nullopt;
   }
   return number_field(body, "code");
 }
@@ -128,8 +128,12 @@ void take_speed(const Request& req, Response& res, Session& session) {
 
 json key_table() {
   json keys = json::array();
-  for (const auto& key : remote_keys())
-    keys.push_back({{"name", key.name}, {"label", key.label}, {"code", key.code}, {"keyboard", key.keyboard}});
+  for (const auto& key : remote_keys()) {
+    json typed = json::array();
+    for (const char* t : key.typed)
+      if (t != nullptr) typed.push_back(t);
+    keys.push_back({{"name", key.name}, {"label", key.label}, {"code", key.code}, {"keyboard", typed}});
+  }
   return keys;
 }
 
@@ -164,6 +168,12 @@ void add_views(httplib::Server& server, Snapshot& snapshot, const WebOptions& op
     res.set_content(snapshot.files().dump(), "application/json");
   });
   server.Get("/keys", [](const Request&, Response& res) { res.set_content(key_table().dump(), "application/json"); });
+  // The channel list as it stands, as a receiver image file that rcvemu --receiver loads again.
+  server.Get("/receiver.json", [&snapshot](const Request&, Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("Content-Disposition", "attachment; filename=\"receiver.json\"");
+    res.set_content(snapshot.image_text(), "application/json");
+  });
   server.Get("/service", [&options](const Request&, Response& res) {
     const json view = options.channelService
                           ? service_view(*options.channelService, RCVEMU_CHANNELSERVICE, options.serviceDb)

@@ -1,7 +1,9 @@
-// End-to-end test of rcvemu's web interface in headless Chromium: boot the receiver from the page,
-// wait for the frequency-change screen, apply it with the page's remote and see the TV table show
-// the new transponder, walk through the remaining records with the mouse and the keyboard, answer
-// the power-down question and see the receiver power down. Screenshots of the page go to OUT_DIR.
+// End-to-end test of rcvemu's web interface in headless Chromium on a 1280 px wide page: start the
+// walk from the page, wait for the frequency-change screen, apply it with the page's remote and see
+// the TV table show the old and the new frequency, walk through the remaining records with the
+// mouse and the keyboard, answer the power-down question and see the receiver power down, the
+// outcome panel list every record, the saved channel list hold the change, and --receiver-out
+// written when rcvemu ends. Screenshots of the page go to OUT_DIR.
 //
 // Environment: RCVEMU, CHANNELSERVICE (the built programs), SOURCE_DIR (the repository), OUT_DIR,
 // and optionally CHROMIUM (the browser; else chromium or chromium-browser on PATH).
@@ -99,10 +101,25 @@ async function nextScreen(page, frameBefore) {
   return page.evaluate(() => document.body.dataset.screen);
 }
 
+// No table and no page may need sideways scrolling.
+async function assertNoSidewaysScrolling(page, what) {
+  const widths = await page.evaluate(() => {
+    const panel = document.getElementById('panel');
+    return { panel: panel.scrollWidth - panel.clientWidth, page: document.documentElement.scrollWidth - window.innerWidth };
+  });
+  assert.ok(widths.panel <= 1 && widths.page <= 1, `${what} scrolls sideways: ${JSON.stringify(widths)}`);
+}
+
 async function walk(page, outDir) {
-  await page.selectOption('#speed', '100');
-  await page.click('#boot');
+  await page.click('#tabs [data-tab="tvServices"]');
+  await page.locator('#table-tvServices tbody tr').first().waitFor({ timeout: 10000 });
+  await assertNoSidewaysScrolling(page, 'the TV table');
+  // The walk's own speed: the first question must come within a few seconds of real time.
+  const started = Date.now();
+  await page.click('#start-walk');
   await page.waitForFunction(() => document.body.dataset.screen === 'info 10', null, { timeout: 60000 });
+  assert.ok(Date.now() - started < 15000, `the first question took ${Date.now() - started} ms`);
+  await page.selectOption('#speed', '100');
   await shot(page, outDir, '01-frequency-change');
 
   const before = await tvRow(page, 'Das Erste HD');
@@ -112,7 +129,13 @@ async function walk(page, outDir) {
   await page.click('#remote [data-key="OK"]');
   const after = page.locator('#table-tvServices tbody tr.changed', { hasText: 'Das Erste HD' });
   await after.filter({ hasText: '11582' }).waitFor({ timeout: 20000 });
+  assert.equal(await after.locator('del', { hasText: '11494' }).count(), 1, 'the old frequency is not shown');
+  await assertNoSidewaysScrolling(page, 'the TV table with old and new values');
+  await page.click('#tabs [data-tab="transponders"]');
+  await page.fill('#filter', '');
+  await page.locator('#table-transponders tbody tr', { hasText: 'QPSK' }).first().waitFor({ timeout: 5000 });
   await shot(page, outDir, '02-new-transponder');
+  await page.locator('#screen').click();  // the keyboard to the remote again, out of the filter
 
   // The remaining records: OK applies each (alternately by mouse and by keyboard) until dialog 3.
   for (let step = 0; step < 20; ++step) {
@@ -132,6 +155,26 @@ async function walk(page, outDir) {
   await shot(page, outDir, '04-powered-down');
 }
 
+// Every record has its outcome, as the plug-in logged it.
+async function checkOutcomes(page, outDir) {
+  const panel = page.locator('#outcomes');
+  await panel.waitFor({ state: 'visible', timeout: 10000 });
+  await panel.locator('tr[data-record="1"]', { hasText: 'applied' }).waitFor({ timeout: 5000 });
+  assert.equal(await panel.locator('tbody tr').count(), 7);
+  await shot(page, outDir, '05-outcomes');
+}
+
+// The save button downloads the channel list as it stands, as a receiver image.
+async function checkSavedList(page, work) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-list')]);
+  const file = path.join(work, 'saved.json');
+  await download.saveAs(file);
+  const image = JSON.parse(fs.readFileSync(file, 'utf8'));
+  assert.equal(image.family, 'satellite');
+  assert.ok(image.tvServices.length > 5000, 'the saved list lacks its services');
+  assert.ok(image.tvServices.some((s) => s.name === 'Das Erste HD' && s.pmtPid !== 5100), 'the saved list lacks the change');
+}
+
 async function checkPanels(page, outDir) {
   await page.click('#tabs [data-tab="log"]');
   await page.locator('#text-log', { hasText: 'Satellite found' }).waitFor({ timeout: 5000 });
@@ -140,7 +183,7 @@ async function checkPanels(page, outDir) {
   await page.click('#tabs [data-tab="service"]');
   await page.locator('#service-records tbody tr', { hasText: 'Das Erste HD' }).first().waitFor({ timeout: 10000 });
   assert.equal(await page.locator('#service-records tbody tr').count(), 7);
-  await shot(page, outDir, '05-channel-service');
+  await shot(page, outDir, '06-channel-service');
 }
 
 async function main() {
@@ -158,6 +201,7 @@ async function main() {
   const made = spawnSync(rcvemu, ['--make-disk', disk, '--logs'], { encoding: 'utf8' });
   assert.equal(made.status, 0, `--make-disk failed: ${made.stderr}`);
 
+  const receiverOut = path.join(work, 'receiver-out.json');
   let service;
   let emulator;
   let browser;
@@ -167,21 +211,25 @@ async function main() {
       ['serve', '--db', db, '--listen', '127.0.0.1:0', '--seed', path.join(sourceDir, 'channelservice', 'records')],
       /^listening on (http:\/\/\S+)$/, path.join(outDir, 'channelservice.log'));
     emulator = await startAndRead(rcvemu,
-      ['--disk', disk, '--web', '0', '--channel-service', service.url, '--service-db', db],
+      ['--disk', disk, '--web', '0', '--channel-service', service.url, '--service-db', db, '--receiver-out', receiverOut],
       /^web interface: (http:\/\/127\.0\.0\.1:\d+\/)$/, path.join(outDir, 'rcvemu.log'));
     browser = await playwright.chromium.launch({ executablePath: browserPath, headless: true, args: ['--no-sandbox'] });
-    const page = await browser.newPage({ viewport: { width: 1600, height: 1000 } });
+    const page = await browser.newPage({ viewport: { width: 1280, height: 900 }, acceptDownloads: true });
     await page.goto(emulator.url);
     await page.locator('#remote [data-key="OK"]').waitFor();
     await shot(page, outDir, '00-page');
     await walk(page, outDir);
+    await checkOutcomes(page, outDir);
+    await checkSavedList(page, work);
     await checkPanels(page, outDir);
   } finally {
     if (browser) await browser.close();
     const emulatorEnd = await stop(emulator?.child);
     await stop(service?.child);
+    const kept = fs.existsSync(receiverOut) ? JSON.parse(fs.readFileSync(receiverOut, 'utf8')) : null;
     fs.rmSync(work, { recursive: true, force: true });
     if (emulator) assert.equal(emulatorEnd, 0, 'rcvemu --web did not end cleanly on SIGTERM');
+    if (emulator) assert.ok(kept?.tvServices?.length > 5000, '--receiver-out was not written at the end');
   }
   console.log(`passed; screenshots in ${outDir}`);
 }

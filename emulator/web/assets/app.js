@@ -25,13 +25,13 @@ async function buildRemote() {
     button.type = 'button';
     button.dataset.key = key.name;
     button.textContent = key.label;
-    button.title = `${key.name} (${key.code}), keyboard: ${key.keyboard}`;
+    button.title = `${key.name} (${key.code}), keyboard: ${key.keyboard.join(' or ')}`;
     button.addEventListener('click', () => command('/key', { name: key.name }));
     remote.append(button);
   }
   document.addEventListener('keydown', (event) => {
     if (event.target.closest('input, select, textarea') || event.ctrlKey || event.altKey || event.metaKey) return;
-    const key = keys.find((k) => k.keyboard === event.key);
+    const key = keys.find((k) => k.keyboard.includes(event.key));
     if (!key) return;
     event.preventDefault();
     const button = remote.querySelector(`[data-key="${key.name}"]`);
@@ -39,6 +39,13 @@ async function buildRemote() {
     setTimeout(() => button.classList.remove('pressed'), 120);
     command('/key', { name: key.name });
   });
+  $('key-hint').textContent = `Keyboard (the same keys as rcvemu --interactive): ${keyHelp(keys)}.`;
+}
+
+function keyHelp(keys) {
+  const word = (typed) => ({ Escape: 'Esc', ArrowUp: 'Up', ArrowDown: 'Down', ArrowLeft: 'Left', ArrowRight: 'Right' }[typed] ?? typed);
+  return keys.filter((k) => !/^[0-9]$/.test(k.name))
+    .map((k) => `${k.keyboard.map(word).join('/')} ${k.name}`).concat(['0-9 digits']).join(', ');
 }
 
 // ---- status and screen ----
@@ -72,7 +79,7 @@ function onSummary(summary) {
   }
   if (summary.files !== view.files) {
     view.files = summary.files;
-    fetch('/files').then((r) => r.json()).then((files) => { view.files_ = files; render(); });
+    fetch('/files').then((r) => r.json()).then((files) => { view.files_ = files; renderOutcomes(files.outcomes); render(); });
   }
 }
 
@@ -82,9 +89,8 @@ function satelliteName(tables, index) {
   return tables.satellites[index]?.name ?? index;
 }
 
-function frequencyOf(tables, service) {
-  const tp = tables.transponders.find((t) => t.satellite === service.satellite && t.index === service.transponder);
-  return tp ? `${tp.frequency} ${tp.polarisation ?? ''}`.trim() : '?';
+function frequencyOf(service) {
+  return service.frequency !== undefined ? `${service.frequency} ${service.polarisation ?? ''}`.trim() : '?';
 }
 
 function serviceName(tables, ref) {
@@ -94,11 +100,12 @@ function serviceName(tables, ref) {
   return `${type} ${index + 1} ${list[index]?.name ?? '?'}`;
 }
 
+// [title, cell, minor]: minor columns give way first on a narrow page.
 const serviceColumns = [
-  ['No.', (r, i) => i + 1], ['Name', (r) => r.name], ['Provider', (r) => r.provider],
+  ['No.', (r, i) => i + 1], ['Name', (r) => r.name], ['Provider', (r) => r.provider, true],
   ['Satellite', (r, i, t) => satelliteName(t, r.satellite)], ['Transponder', (r) => r.transponder],
-  ['Frequency', (r, i, t) => frequencyOf(t, r)], ['Service ID', (r) => r.serviceId], ['PMT', (r) => r.pmtPid],
-  ['PCR', (r) => r.pcrPid], ['Tuners', (r) => r.tuners], ['Scrambled', (r) => (r.scrambled ? 'yes' : '')],
+  ['Frequency', (r) => frequencyOf(r)], ['Service ID', (r) => r.serviceId], ['PMT', (r) => r.pmtPid],
+  ['PCR', (r) => r.pcrPid], ['Tuners', (r) => r.tuners, true], ['Scrambled', (r) => (r.scrambled ? 'yes' : ''), true],
 ];
 
 const columns = {
@@ -107,7 +114,7 @@ const columns = {
   transponders: [
     ['Satellite', (r, i, t) => satelliteName(t, r.satellite)], ['No.', (r) => r.index], ['Frequency', (r) => r.frequency],
     ['Pol.', (r) => r.polarisation], ['Symbol rate', (r) => r.symbolRate], ['System', (r) => r.system],
-    ['Modulation', (r) => r.modulation], ['Ident A', (r) => r.identA], ['Ident B', (r) => r.identB],
+    ['Modulation', (r) => r.modulationName ?? r.modulation], ['Ident A', (r) => r.identA], ['Ident B', (r) => r.identB],
   ],
   satellites: [['No.', (r, i) => i], ['Name', (r) => r.name], ['Position', (r) => r.position],
     ['Transponders', (r) => r.transponderCount]],
@@ -118,26 +125,56 @@ const columns = {
     ['Tuner', (r) => r.tuner]],
 };
 
+// A cell's text, and, where the row held something else before, the old value struck through.
+function cellHtml(column, row, i, tables, change) {
+  const [title, cell] = column;
+  const now = String(cell(row, i, tables) ?? '');
+  let html = escapeHtml(now);
+  if (change?.was && title !== 'No.') {
+    const before = String(cell({ ...row, ...change.was }, i, tables) ?? '');
+    if (before !== now) html = `<del>${escapeHtml(before)}</del> <ins>${html}</ins>`;
+  }
+  if (change?.replaced && title === 'Name')
+    html += `<span class="replaced">replaced ${change.replacedRow + 1} ${escapeHtml(change.replaced.name)}</span>`;
+  if (change?.inserted && title === 'Name') html += '<span class="replaced">inserted</span>';
+  return html;
+}
+
 function renderTable(name) {
-  const { tables, changed, latest } = view.data;
+  const { tables, changed, latest, cells } = view.data;
   const rows = tables[name] ?? [];
   const cols = columns[name];
   const changedSet = new Set(changed[name] ?? []);
   const latestSet = new Set(latest[name] ?? []);
+  const changeOf = new Map((cells?.[name] ?? []).map((c) => [c.row, c]));
   const filter = $('filter').value.trim().toLowerCase();
   const onlyChanged = $('only-changed').checked;
   $('change-count').textContent = `${rows.length} rows, ${changedSet.size} changed since the start`;
   const body = [];
   rows.forEach((row, i) => {
     if (onlyChanged && !changedSet.has(i)) return;
-    const cells = cols.map(([, cell]) => escapeHtml(cell(row, i, tables)));
-    if (filter && !cells.join(' ').toLowerCase().includes(filter)) return;
+    if (filter && !cols.map(([, cell]) => String(cell(row, i, tables) ?? '')).join(' ').toLowerCase().includes(filter)) return;
+    const cellsHtml = cols.map((c) => `<td${c[2] ? ' class="minor"' : ''}>${cellHtml(c, row, i, tables, changeOf.get(i))}</td>`);
     const mark = latestSet.has(i) ? 'changed latest' : changedSet.has(i) ? 'changed' : '';
-    body.push(`<tr class="${mark}" data-row="${i}"><td>${cells.join('</td><td>')}</td></tr>`);
+    body.push(`<tr class="${mark}" data-row="${i}">${cellsHtml.join('')}</tr>`);
   });
-  const head = cols.map(([title]) => `<th>${title}</th>`).join('');
+  const head = cols.map(([title, , minor]) => `<th${minor ? ' class="minor"' : ''}>${title}</th>`).join('');
   $('panel').innerHTML = `<table id="table-${name}"><thead><tr>${head}</tr></thead><tbody>${body.join('')}</tbody></table>`;
   $('panel').querySelector('tr.latest')?.scrollIntoView({ block: 'center' });
+}
+
+// ---- what the walk did ----
+
+function renderOutcomes(outcomes) {
+  const panel = $('outcomes');
+  panel.hidden = !outcomes || outcomes.length === 0;
+  if (panel.hidden) return;
+  const counts = {};
+  for (const o of outcomes) counts[o.outcome] = (counts[o.outcome] ?? 0) + 1;
+  $('outcome-counts').textContent = Object.entries(counts).map(([what, n]) => `${n} ${what}`).join(', ');
+  panel.querySelector('tbody').innerHTML = outcomes.map((o) =>
+    `<tr data-record="${o.record}"><td>${o.record}</td><td>${escapeHtml(o.service)}${o.type ? ` (${escapeHtml(o.type)})` : ''}</td>`
+    + `<td class="outcome-${o.outcome.replace(/ /g, '-')}">${escapeHtml(o.text)}</td></tr>`).join('');
 }
 
 function renderText(file, title) {
@@ -187,6 +224,10 @@ function render() {
 
 function wire() {
   $('boot').addEventListener('click', () => command('/boot', { reason: $('boot-reason').value }));
+  $('start-walk').addEventListener('click', async () => {
+    await command('/speed', { factor: 10 });
+    await command('/boot', { reason: $('boot-reason').value });
+  });
   $('speed').addEventListener('change', () => command('/speed', { factor: Number($('speed').value) }));
   for (const button of document.querySelectorAll('[data-advance]'))
     button.addEventListener('click', () => command('/speed', { advance: Number(button.dataset.advance) }));

@@ -105,8 +105,18 @@ TEST_F(WebRoutes, TheRemoteHasEveryKeyThePluginActsOn) {
   std::set<std::string> keyboard;
   for (const auto& key : keys) {
     EXPECT_TRUE(codes.insert(key["code"].get<unsigned>()).second) << key.dump();
-    EXPECT_TRUE(keyboard.insert(key["keyboard"].get<std::string>()).second) << key.dump();
+    for (const auto& typed : key["keyboard"]) EXPECT_TRUE(keyboard.insert(typed.get<std::string>()).second) << key.dump();
   }
+}
+
+TEST_F(WebRoutes, TheChannelListDownloadsAsAReceiverImage) {
+  snapshot_.publish_image("{\"family\": \"satellite\"}\n");
+  auto answer = client().Get("/receiver.json");
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 200);
+  EXPECT_EQ(answer->body, "{\"family\": \"satellite\"}\n");
+  EXPECT_NE(answer->get_header_value("Content-Disposition").find("attachment; filename=\"receiver.json\""),
+            std::string::npos);
 }
 
 TEST_F(WebRoutes, EventStreamSendsTheSummaryAndEndsWhenClosed) {
