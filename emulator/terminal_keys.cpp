@@ -72,10 +72,12 @@ std::vector<TypedKey> decode_typed_keys(std::string& pending, bool settled) {
       else if (b.bytes.size() > rest.size() && std::string_view(b.bytes).starts_with(rest)) longerMayCome = true;
     }
     if (longerMayCome && !settled) break;  // the rest of an escape sequence is still on its way
+    const bool sequence = rest.size() > 1 && rest[0] == '\x1b' && (rest[1] == '[' || rest[1] == 'O');
+    if (sequence && longest != nullptr && longest->bytes.size() == 1) longest = nullptr;  // not a lone Esc
     if (longest == nullptr) {
       // An unknown escape sequence goes as a whole: ESC, then up to its final letter or '~'.
       std::size_t skip = 1;
-      if (rest[0] == '\x1b' && rest.size() > 1 && (rest[1] == '[' || rest[1] == 'O')) {
+      if (sequence) {
         skip = 2;
         while (skip < rest.size() && !(std::isalpha(static_cast<unsigned char>(rest[skip])) || rest[skip] == '~')) ++skip;
         skip = std::min(skip + 1, rest.size());

@@ -2,7 +2,8 @@
 # The main job: builds the emulator, the plug-in and the channel service, starts the service with
 # the main job's update records, boots the bundled satellite receiver and lets the plug-in walk the
 # records with scripted answers (scenarios/main-job.json). Everything it leaves is in out/main-job:
-# a PNG of every screen, the log, the settings, the receiver image before and after, and their diff.
+# a PNG of every screen, the log, the settings, the receiver image before and after, their diff and
+# what the plug-in did with each record (outcomes.txt).
 #
 #   bash scripts/main-job.sh                the scripted walk
 #   bash scripts/main-job.sh --interactive  the same walk, answered from the keyboard
@@ -45,6 +46,11 @@ summary() {
   echo "  screens/             one PNG per screen change ($(ls "$out/screens" | wc -l) pictures)"
   echo "  Listwarden.log       the plug-in's log        Listwarden.ini   its settings afterwards"
   echo "  receiver-before.json receiver-after.json      receiver-diff.txt  what the walk changed"
+  echo "  outcomes.txt         what the plug-in did with each record"
+  echo "  report.txt           how the run ended        keys.txt         the keys pressed"
+  echo
+  echo "Records:"
+  sed 's/^/  /' "$out/outcomes.txt"
   echo
   echo "Screens shown:"
   if [[ $mode == scripted ]]; then sed 's/^/  tick /' "$out/screens.txt"; else grep '^screen: ' "$out/screens.txt" | sed 's/^/  /'; fi
@@ -84,10 +90,13 @@ interactive() {
   "$rcvemu" --make-disk "$out/disk" --logs >/dev/null
   cp receivers/satellite.json "$out/receiver-before.json"
   echo "The receiver is on; the plug-in asks its first question after 30 s of receiver time (about 3 s)."
+  echo "The run ends when the plug-in ends, the receiver powers down, or you type q."
   "$rcvemu" --disk "$out/disk" --receiver receivers/satellite.json --receiver-out "$out/receiver-after.json" \
-    --channel-service "$url" --screenshots "$out/screens" --interactive --ticks 60000 \
+    --outcomes "$out/outcomes.txt" --channel-service "$url" --screenshots "$out/screens" --interactive \
     >"$out/console.txt" 2> >(tee "$out/screens.txt" >&2)
-  tail -n 2 "$out/console.txt"
+  wait  # until tee has written everything
+  grep '^key ' "$out/screens.txt" | sed 's/^key \(.*\) at tick \(.*\)$/\2 \1/' >"$out/keys.txt" || true
+  tail -n 2 "$out/console.txt" | tee "$out/report.txt"
   cp "$out/disk/ProgramFiles/Settings/Listwarden/Logs/Listwarden.log" "$out/" 2>/dev/null || true
   cp "$out/disk/ProgramFiles/Settings/Listwarden/Listwarden.ini" "$out/" 2>/dev/null || true
   "$receiverdiff" "$out/receiver-before.json" "$out/receiver-after.json" >"$out/receiver-diff.txt"

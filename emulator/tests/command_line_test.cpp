@@ -33,12 +33,21 @@ TEST(CommandLine, BadArgumentsGiveAClearMessage) {
       {{"--disk", "d", "--fast"}, "unknown argument \"--fast\""},
       {{"--boot", "user"}, "--disk DIR (or --make-disk DIR) is required"},
       {{"--disk", "d", "--channel-service", "127.0.0.1:80"}, "bad value \"127.0.0.1:80\" for --channel-service"},
+      {{"--disk", "d", "--ticks", "360001"}, "bad value \"360001\" for --ticks"},
   };
   for (const auto& c : cases) {
     CommandOptions options;
     std::string error;
     EXPECT_FALSE(parse_command_line(c.arguments, options, error));
     EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(CommandLine, HelpAndVersionNeedNoDisk) {
+  for (const char* flag : {"--help", "--version"}) {
+    CommandOptions options;
+    std::string error;
+    EXPECT_TRUE(parse_command_line({flag}, options, error)) << flag << ": " << error;
   }
 }
 

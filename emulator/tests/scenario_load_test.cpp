@@ -85,6 +85,14 @@ TEST_F(ScenarioLoadTest, RefusesFaultsNamingTheField) {
       {R"({"channelService": {"records": ["bundled:../../x"]}, "runs": [{}]})", "channelService.records: [0]"},
       {R"({"runs": [{"expect": {"screen": []}}]})", "runs[0].expect.screen: unknown field"},
       {R"({"runs": [{"ticks": -5}]})", "runs[0].ticks: must be a number from 0 up"},
+      // Counts past their limits are refused before anything is made of them.
+      {R"({"runs": [{"ticks": 1000000000000}]})", "runs[0].ticks: must be at most 360000"},
+      {R"({"runs": [{"answerDelay": 4294967296}]})", "runs[0].answerDelay: must be at most 360000"},
+      {R"({"channelService": {"records": [{"filler": 1000000000}]}, "runs": [{}]})",
+       "channelService.records: [0]: \"filler\" asks for 1000000000 records in all; a channel service holds at most 10000"},
+      {R"({"channelService": {"records": [{"filler": 9999}, {"filler": 2}]}, "runs": [{}]})", "holds at most 10000"},
+      {R"({"runs": [{"recordings": [300]}]})", "runs[0].recordings: must be at most 7"},
+      {R"({"runs": [{"keeper": [{"publish": 4294967295}]}]})", "runs[0].keeper[0].publish: must be at most 1000000"},
       {"{not json", "is not valid JSON"},
   };
   for (const auto& c : cases) {

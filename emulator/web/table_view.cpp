@@ -63,11 +63,11 @@ json service_rows(const json& services, const json& satellites) {
     json row = service;
     const auto sat = service.find("satellite");
     const auto tp = service.find("transponder");
-    if (sat != service.end() && tp != service.end() && sat->is_number_unsigned() && tp->is_number_unsigned() &&
-        sat->get<std::size_t>() < satellites.size()) {
-      const json& transponders = member_array(satellites[sat->get<std::size_t>()], "transponders");
-      if (tp->get<std::size_t>() < transponders.size()) {
-        const json& t = transponders[tp->get<std::size_t>()];
+    const auto index = [](const json& value) { return value.is_number_integer() ? value.get<long long>() : -1LL; };
+    if (sat != service.end() && tp != service.end() && index(*sat) >= 0 && index(*sat) < std::ssize(satellites)) {
+      const json& transponders = member_array(satellites[static_cast<std::size_t>(index(*sat))], "transponders");
+      if (index(*tp) >= 0 && index(*tp) < std::ssize(transponders)) {
+        const json& t = transponders[static_cast<std::size_t>(index(*tp))];
         if (t.contains("frequency")) row["frequency"] = t["frequency"];
         if (t.contains("polarisation")) row["polarisation"] = t["polarisation"];
       }
