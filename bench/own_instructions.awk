@@ -4,8 +4,10 @@
 # snprintf, ...) those functions call directly. Calls into the emulated platform are not counted.
 # Prints: own instructions, then all instructions collected.
 
-function is_plugin(file) { return file ~ /\/listwarden\// && file !~ /\/listwarden\/tests\// }
-function is_host(file) { return file ~ /\/(emulator|bench|tools)\// || file ~ /\/listwarden\/tests\// }
+# The literal forms of the lookups and the blend (tests/support/literal_*) count as plug-in code.
+function is_literal(file) { return file ~ /\/listwarden\/tests\/support\/literal_[a-z]+\.cpp$/ }
+function is_plugin(file) { return file ~ /\/listwarden\// && (file !~ /\/listwarden\/tests\// || is_literal(file)) }
+function is_host(file) { return file ~ /\/(emulator|bench|tools)\// || (file ~ /\/listwarden\/tests\// && !is_literal(file)) }
 
 /^fl=/ { file = substr($0, 4); next }
 /^fn=/ { plugin = is_plugin(file); next }
