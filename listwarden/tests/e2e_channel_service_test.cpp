@@ -69,7 +69,8 @@ TEST(EndToEnd, Last40ReadsRecords41To45FromTheChannelService) {
   EXPECT_THAT(asked, ElementsAre(41, 42, 43, 44, 45));
   box.receiver().run_ticks(3);
   EXPECT_EQ(box.receiver().stop_reason(), rcvemu::StopReason::plugin_exit);
-  EXPECT_THAT(box.receiver().console(), HasSubstr("$ cd /mnt/hd/ProgramFiles/Settings/Listwarden; tar tzvf channels.tar.gz"));
+  EXPECT_THAT(box.receiver().console(), HasSubstr("$ cd /mnt/hd/ProgramFiles/Settings/Listwarden; (ulimit -c 0; "
+                                                    "ulimit -f 16384 || exit 99; tar tzf channels.tar.gz"));
 }
 
 // Five records: a frequency change applied, a new service inserted at 0, one replacing a service,

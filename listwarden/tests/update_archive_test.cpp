@@ -227,7 +227,7 @@ TEST_F(ArchiveImportTest, ManyRecordsTakeAFewTarRuns) {
   struct Row {
     int records, mostCommands;
   };
-  for (const Row row : {Row{1000, 2}, Row{9999, 8}}) {
+  for (const Row row : {Row{1000, 2}, Row{9999, 6}}) {
     SCOPED_TRACE(row.records);
     fs::remove_all(box_.program("Import"));
     fs::create_directories(box_.program("Import"));
