@@ -243,6 +243,28 @@ TEST_F(ArchiveImportTest, ManyRecordsTakeAFewTarRuns) {
   }
 }
 
+// An archive cut off in the middle still lists and extracts its first entries: those that arrived
+// whole are unpacked, byte for byte, and the rest are reported.
+TEST_F(ArchiveImportTest, ACutArchiveYieldsItsWholeRecordsBeforeTheCut) {
+  std::vector<TarEntry> entries;
+  for (int n = 1; n <= 2000; ++n) {
+    entries.push_back(record_entry(n));
+    for (char& c : entries.back().content) c = static_cast<char>(c ^ (n * 131));  // less compressible
+  }
+  const std::string archive = listwarden::testing::archive_bytes(entries);
+  box_.write(box_.program("channels.tar.gz"), archive.substr(0, archive.size() / 2));
+  ImportArchive();
+  const auto files = import_files(box_);
+  ASSERT_GT(files.size(), 100u);
+  ASSERT_LT(files.size(), 2000u);
+  for (const auto& [n, bytes] : files) {
+    ASSERT_EQ(bytes, entries[n - 1].content) << n;
+    ASSERT_TRUE(files.count(n - 1) || n == 1) << "a gap before " << n;
+  }
+  EXPECT_THAT(box_.log(), HasSubstr("Archive is damaged; the entries before the damage are read: tar: "));
+  EXPECT_THAT(box_.log(), HasSubstr("Archive unpacked: " + std::to_string(files.size()) + " records"));
+}
+
 struct UnusableArchive {
   const char* name;
   std::string bytes;
