@@ -27,8 +27,6 @@ constexpr double kTicksPerSecond = 100.0;
 // Ticks of one slice at most, so commands wait for no more than a short stretch of virtual time.
 constexpr uint32_t kMaxSliceTicks = 500;
 
-std::filesystem::path g_receiverOut;
-
 const char* boot_name(BootReason reason) {
   switch (reason) {
     case BootReason::timer: return "timer";
@@ -39,8 +37,6 @@ const char* boot_name(BootReason reason) {
 }
 
 }  // namespace
-
-void set_receiver_out(const std::filesystem::path& file) { g_receiverOut = file; }
 
 Session::Session(const WebOptions& options, Snapshot& snapshot)
     : options_(options),
@@ -59,7 +55,7 @@ Session::~Session() {
   receiver_.reset();
   if (!firmware::loaded()) return;
   bool ok = true;
-  std::cerr << "rcvemu: " << save_receiver_output(options_.receiver, g_receiverOut, ok) << "\n";
+  std::cerr << "rcvemu: " << save_receiver_output(options_.receiver, options_.receiverOut, ok) << "\n";
 }
 
 void Session::post(Command command) {

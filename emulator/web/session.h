@@ -22,10 +22,6 @@
 
 namespace rcvemu::web {
 
-// The file the channel list is also written to when the page stops (rcvemu --web --receiver-out);
-// one web interface runs per process. Empty: only a receiver file of the user's own is written back.
-void set_receiver_out(const std::filesystem::path& file);
-
 class Session {
  public:
   using Command = std::function<void(Session&)>;

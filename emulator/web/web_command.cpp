@@ -14,12 +14,12 @@ int run_web_command(const CommandOptions& options, const std::filesystem::path& 
               << ": the bundled receivers are never overwritten; name another file\n";
     return 2;
   }
-  set_receiver_out(options.receiverOut);
   WebOptions web;
   web.port = options.web.value_or(0);
   web.disk = options.disk;
   web.plugin = options.plugin.empty() ? defaultPlugin : options.plugin;
   web.receiver = options.receiver;
+  web.receiverOut = options.receiverOut;
   web.boot = options.boot;
   web.pace = options.pace;
   web.channelService = options.channelService;

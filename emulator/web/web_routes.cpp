@@ -137,8 +137,11 @@ json key_table() {
   return keys;
 }
 
-void serve_events(Response& res, Snapshot& snapshot) {
+void serve_events(const Request& req, Response& res, Snapshot& snapshot, ConnectionLimits& limits) {
+  if (!limits.open_event_stream(req)) return refuse(res, 503, "too many event streams are open");
   res.set_header("Cache-Control", "no-cache");
+  const int client = req.remote_port;
+  const auto closed = [&limits, client](bool) { limits.close_event_stream(client); };
   res.set_chunked_content_provider("text/event-stream", [&snapshot, seen = uint64_t{0}](size_t, httplib::DataSink& sink) mutable {
     const uint64_t now = snapshot.wait_for_change(seen, kEventWait);
     if (snapshot.closed()) {
@@ -149,11 +152,11 @@ void serve_events(Response& res, Snapshot& snapshot) {
     const std::string event = now == seen ? ": idle\n\n" : "data: " + snapshot.summary().dump() + "\n\n";
     seen = now;
     return sink.write(event.data(), event.size());
-  });
+  }, closed);
 }
 
-void add_views(httplib::Server& server, Snapshot& snapshot, const WebOptions& options) {
-  server.Get("/events", [&snapshot](const Request&, Response& res) { serve_events(res, snapshot); });
+void add_views(httplib::Server& server, Snapshot& snapshot, const WebOptions& options, ConnectionLimits& limits) {
+  server.Get("/events", [&snapshot, &limits](const Request& req, Response& res) { serve_events(req, res, snapshot, limits); });
   server.Get("/summary", [&snapshot](const Request&, Response& res) {
     res.set_content(snapshot.summary().dump(), "application/json");
   });
@@ -185,7 +188,7 @@ void add_views(httplib::Server& server, Snapshot& snapshot, const WebOptions& op
 }  // namespace
 
 void add_routes(httplib::Server& server, Snapshot& snapshot, Session& session, const WebOptions& options,
-                uint16_t port) {
+                uint16_t port, ConnectionLimits& limits) {
   const std::string hosts[] = {"127.0.0.1:" + std::to_string(port), "localhost:" + std::to_string(port)};
   server.set_pre_routing_handler([hosts](const Request& req, Response& res) {
     const std::string host = req.get_header_value("Host");
@@ -195,7 +198,7 @@ void add_routes(httplib::Server& server, Snapshot& snapshot, Session& session, c
   });
   for (const auto& asset : kAssets)
     server.Get(asset.path, [&asset](const Request&, Response& res) { serve_asset(asset, res); });
-  add_views(server, snapshot, options);
+  add_views(server, snapshot, options, limits);
   server.Post("/key", [&session](const Request& req, Response& res) { take_key(req, res, session); });
   server.Post("/state", [&session](const Request& req, Response& res) { take_state(req, res, session); });
   server.Post("/boot", [&session](const Request& req, Response& res) { take_boot(req, res, session); });

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "firmware/firmware.h"
+#include "web/connection_limits.h"
 #include "web/session.h"
 #include "web/snapshot.h"
 #include "web/web_routes.h"
@@ -53,7 +54,9 @@ std::filesystem::path receiver_image(const WebOptions& options) {
 int serve(const WebOptions& options, httplib::Server& server, int port) {
   Snapshot snapshot;
   Session session(options, snapshot);
-  add_routes(server, snapshot, session, options, static_cast<uint16_t>(port));
+  ConnectionLimits limits(server);
+  add_routes(server, snapshot, session, options, static_cast<uint16_t>(port), limits);
+  limits.watch(port);
   if (options.bootAtStart) session.post([boot = options.boot](Session& s) { s.boot(boot); });
   std::thread listener([&server] { server.listen_after_bind(); });
   std::cout << "web interface: http://127.0.0.1:" << port << "/" << std::endl;

@@ -19,6 +19,7 @@ struct WebOptions {
   std::filesystem::path disk;
   std::filesystem::path plugin;    // the plug-in started by the page's boot button
   std::filesystem::path receiver;  // receiver image loaded once at start; empty: the bundled satellite one
+  std::filesystem::path receiverOut;  // also written when the page stops; empty: only a receiver of the user's own
   BootReason boot = BootReason::user;
   uint32_t pace = 1;
   std::optional<std::string> channelService;  // http://HOST:PORT

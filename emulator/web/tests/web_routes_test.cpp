@@ -20,7 +20,7 @@ class WebRoutes : public ::testing::Test {
   void SetUp() override {
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
-    add_routes(server_, snapshot_, session_, options_, static_cast<uint16_t>(port_));
+    add_routes(server_, snapshot_, session_, options_, static_cast<uint16_t>(port_), limits_);
     listener_ = std::thread([this] { server_.listen_after_bind(); });
   }
   void TearDown() override {
@@ -38,6 +38,7 @@ class WebRoutes : public ::testing::Test {
   Snapshot snapshot_;
   Session session_{options_, snapshot_};
   httplib::Server server_;
+  ConnectionLimits limits_{server_};
   std::thread listener_;
   int port_ = 0;
 };
