@@ -3,7 +3,7 @@
 namespace channelservice {
 
 const char* const kUsage =
-    "usage: channelservice serve --db FILE [--listen HOST:PORT] [--seed DIR]\n"
+    "usage: channelservice serve --db FILE [--listen HOST:PORT] [--seed DIR] [NAME=VALUE...]\n"
     "       channelservice create --db FILE\n"
     "       channelservice add --db FILE RECORD.dat|RECORD.json...\n"
     "       channelservice list --db FILE\n"

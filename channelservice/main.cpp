@@ -10,7 +10,9 @@
 
 int main(int argc, char** argv) {
   using namespace channelservice;
-  if (const auto status = listwarden_tools::answer_help_or_version(argc, argv, "channelservice", kUsage)) return *status;
+  const std::string usage = std::string(kUsage) + kServeSettings;
+  if (const auto status = listwarden_tools::answer_help_or_version(argc, argv, "channelservice", usage.c_str()))
+    return *status;
   std::vector<std::string> words(argv + 1, argv + argc);
   auto parsed = parse_command_args(words);
   if (auto* error = std::get_if<std::string>(&parsed)) {
