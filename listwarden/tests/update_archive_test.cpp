@@ -265,6 +265,24 @@ TEST_F(ArchiveImportTest, ACutArchiveYieldsItsWholeRecordsBeforeTheCut) {
   EXPECT_THAT(box_.log(), HasSubstr("Archive unpacked: " + std::to_string(files.size()) + " records"));
 }
 
+// A listing past its bound is cut there (tar is stopped by the shell's file size limit): the
+// records listed before the cut are unpacked, those after it are not, and no listing file is left.
+TEST_F(ArchiveImportTest, AListingPastItsBoundIsReadUpToTheCut) {
+  std::vector<TarEntry> entries = {record_entry(1)};
+  for (int n = 0; n < 9000; ++n) {
+    entries.push_back(entry("junk/" + std::to_string(n) + std::string(1000, 'x'), ""));
+    entries.back().format = 'g';
+  }
+  entries.push_back(record_entry(2));
+  const uint64_t before = disk_bytes(box_.disk());
+  import(entries);
+  EXPECT_EQ(import_files(box_), (std::map<int, std::string>{{1, numbered_record(1)}}));
+  EXPECT_THAT(box_.log(), HasSubstr("Archive listing is longer than 8388608 bytes; the entries after that are not "
+                                    "read\r\n"));
+  EXPECT_THAT(box_.log(), Not(HasSubstr("out of step")));
+  EXPECT_LT(disk_bytes(box_.disk()), before + (1u << 20));
+}
+
 struct UnusableArchive {
   const char* name;
   std::string bytes;
