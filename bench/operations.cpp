@@ -93,6 +93,8 @@ void run_ten_down(BenchBox&) { BenchBox::key(KEY_TEN_DOWN); }
 void run_mode(BenchBox&) { BenchBox::key(KEY_MODE); }
 void run_verify(BenchBox&) { VerifyChannelList(); }
 void run_match_lists(BenchBox&) { ModifyChannellist(); }
+void run_verify_plain(BenchBox&) { listwarden::literal::VerifyChannelList(); }
+void run_match_lists_plain(BenchBox&) { listwarden::literal::ModifyChannellist(); }
 void run_dialog(BenchBox&) { DisplayDialogWindow(DIALOG_RESTART); }
 
 int middle(BenchBox& box) { return static_cast<int>(box.shape().tvServices / 2); }
@@ -158,6 +160,9 @@ const Operation kOperations[] = {
     {"verify", "VerifyChannelList, no log", false, false, verify_ready, run_verify},
     {"verify_logged", "VerifyChannelList, with log", true, false, verify_ready, run_verify},
     {"match_lists", "ModifyChannellist, 1 in 100 on one tuner", false, false, tuner_question_open, run_match_lists},
+    {"verify_plain", "the same check, one table call per service", false, false, verify_ready, run_verify_plain},
+    {"match_lists_plain", "the same match, one table call per service", false, false, tuner_question_open,
+     run_match_lists_plain},
     {"screen_1", "ShowInfo screen 1", false, true, middle_record_read, run_screen<1>},
     {"screen_2", "ShowInfo screen 2", false, true, middle_record_read, run_screen<2>},
     {"screen_3", "ShowInfo screen 3", false, true, middle_record_read, run_screen<3>},

@@ -52,6 +52,32 @@ int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners) {
   return 1;
 }
 
+/* Both rows lie in the record's first little-endian word: the satellite number is its byte 0, the
+   tuner bits are bits 2 and 3 of its byte 3. The range read takes them from those two bytes. */
+static_assert(kServiceFields[SVC_ROW_SAT_INDEX].fwOffset == 0 && kServiceFields[SVC_ROW_SAT_INDEX].fwBytes == 4 &&
+                  kServiceFields[SVC_ROW_SAT_INDEX].fwShift == 0 && kServiceFields[SVC_ROW_SAT_INDEX].width == 8,
+              "satIndex is byte 0");
+static_assert(kServiceFields[SVC_ROW_TUNERS].fwOffset == 0 && kServiceFields[SVC_ROW_TUNERS].fwBytes == 4 &&
+                  kServiceFields[SVC_ROW_TUNERS].fwShift == 26 && kServiceFields[SVC_ROW_TUNERS].width == 2,
+              "tuners are bits 2-3 of byte 3");
+
+int FlashServiceGetTuningRange(int type, int from, int n, byte* satIndex, byte* tuners) {
+  if (from < 0 || n <= 0 || !satIndex || !tuners) return 0;
+  const byte* first = ServiceSlot(type, from);
+  if (!first) return 0;
+  /* ServiceSlot(from) succeeded, so the type, the family and the block are known. */
+  int end = FlashServiceGetTotal(type);
+  const int capacity = ServiceCapacity(type);
+  if (end > capacity) end = capacity;
+  if (n > end - from) n = end - from;
+  for (int k = 0; k < n; ++k) {
+    const byte* p = first + (uintptr_t)k * FW_SERVICE_RECORD_SIZE;
+    satIndex[k] = p[0];
+    tuners[k] = (byte)((p[3] >> 2) & 3);
+  }
+  return n;
+}
+
 /* Copies at most maxChars characters of a text that starts at offset within a table of size bytes,
    never reading past the table's end; an offset outside the table leaves the field empty. */
 static void TableTextCopy(char* field, unsigned maxChars, const byte* table, uint32_t size, uint32_t offset) {

@@ -22,6 +22,11 @@ int FlashServiceSetInfoKeepName(int type, int index, const ServiceRecord* record
 /* A service's satIndex and tuners, read from its firmware record without decoding the rest, for
    walks over the whole table: 1 with both set, 0 (nothing set) where FlashServiceGetInfo fails. */
 int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners);
+/* The same for up to n services from `from` on, into satIndex[0..] and tuners[0..]: the count, the
+   capacity and the block are taken once. Gives how many were read, each as FlashServiceGetTuning
+   would read it; the services after those (at or beyond the count or the block's capacity) are
+   the ones FlashServiceGetTuning fails for. 0 where it fails for `from`. */
+int FlashServiceGetTuningRange(int type, int from, int n, byte* satIndex, byte* tuners);
 int FlashServiceAdd(int type, const ServiceRecord* record);
 int FlashServiceMove(int type, int from, int to);
 

@@ -39,30 +39,42 @@ static void OfferSatellite(byte sat, byte* offered) {
   offered[sat] = (byte)(read && PositionKnown(satTable.position));
 }
 
-/* The satellite number and tuner bits of service i; after a failed read, those of the last
-   service read, as a full read into tmpserviceInfo would leave them. */
-static void ReadTuning(int type, int i, byte* sat, byte* tuners) {
-  if (FlashServiceGetTuning(type, i, sat, tuners)) return;
-  *sat = tmpserviceInfo.satIndex;
-  *tuners = (byte)tmpserviceInfo.tuners;
+enum { TUNING_CHUNK = 256 };
+
+/* The satellite numbers and tuner bits of services from, from+1, ... (n of them, at most
+   TUNING_CHUNK), read a chunk at a time. A service that cannot be read gets those of the last
+   service read in full, as a full read into tmpserviceInfo would leave them; the unreadable ones
+   are always the last of a table (beyond its count or the block's capacity). */
+static void ReadTuningChunk(int type, int from, int n, byte* sat, byte* tuners) {
+  int got = FlashServiceGetTuningRange(type, from, n, sat, tuners);
+  for (; got < n; ++got) {
+    sat[got] = tmpserviceInfo.satIndex;
+    tuners[got] = (byte)tmpserviceInfo.tuners;
+  }
+}
+
+static int ChunkLength(int count, int from) {
+  return count - from < TUNING_CHUNK ? count - from : TUNING_CHUNK;
 }
 
 /* Checks every service of one type, offering its satellite to the known list; 1 when all have
-   both tuners. Only the tuner and satellite bits are read: a start-up with thousands of services
-   stays short. */
+   both tuners. Only the tuner and satellite bits are read, a chunk of services per table call: a
+   start-up with thousands of services stays short. */
 static int VerifyServices(int type) {
   const int count = FlashServiceGetTotal(type);
   WriteLogF(type == 0 ? "Checking channel list for %d TV-Channels" : "Checking channel list for %d Radio-Channels", count);
   byte offered[256];
   memset(offered, 0, sizeof offered);
   int matching = 1;
-  for (int i = 0; i < count; ++i) {
-    byte sat = 0, tuners = 0;
-    ReadTuning(type, i, &sat, &tuners);
-    OfferSatellite(sat, offered);
-    if (tuners != 3) {
-      WriteLogF("Channel list of Tuner 1 does not match channel list on Tuner 2 for channel %d (only on Tuner %d)", i + 1,
-                (int)tuners);
+  byte sats[TUNING_CHUNK], tuners[TUNING_CHUNK];
+  for (int from = 0; from < count; from += TUNING_CHUNK) {
+    const int n = ChunkLength(count, from);
+    ReadTuningChunk(type, from, n, sats, tuners);
+    for (int k = 0; k < n; ++k) {
+      OfferSatellite(sats[k], offered);
+      if (tuners[k] == 3) continue;
+      WriteLogF("Channel list of Tuner 1 does not match channel list on Tuner 2 for channel %d (only on Tuner %d)",
+                from + k + 1, (int)tuners[k]);
       matching = 0;
     }
   }
@@ -84,13 +96,18 @@ void ModifyChannellist(void) {
   WriteLog("Match channel lists by user request");
   for (int type = 0; type <= 1; ++type) {
     const int count = FlashServiceGetTotal(type);
-    for (int i = 0; i < count; ++i) {
-      byte sat = 0, tuners = 0;
-      if (!FlashServiceGetTuning(type, i, &sat, &tuners) || tuners == 3) continue;
-      if (!FlashServiceGetInfo(type, i, &tmpserviceInfo)) continue;
-      WriteLogF(type == 0 ? "Copy TV-Channel %d to both Tuners" : "Copy Radio-Channel %d to both Tuners", i + 1);
-      tmpserviceInfo.tuners = 3;
-      FlashServiceSetInfo(type, i, &tmpserviceInfo);
+    byte sats[TUNING_CHUNK], tuners[TUNING_CHUNK];
+    for (int from = 0; from < count; from += TUNING_CHUNK) {
+      /* Services that cannot be read are not written either. */
+      const int n = FlashServiceGetTuningRange(type, from, ChunkLength(count, from), sats, tuners);
+      if (n <= 0) break;
+      for (int k = 0; k < n; ++k) {
+        const int i = from + k;
+        if (tuners[k] == 3 || !FlashServiceGetInfo(type, i, &tmpserviceInfo)) continue;
+        WriteLogF(type == 0 ? "Copy TV-Channel %d to both Tuners" : "Copy Radio-Channel %d to both Tuners", i + 1);
+        tmpserviceInfo.tuners = 3;
+        FlashServiceSetInfo(type, i, &tmpserviceInfo);
+      }
     }
   }
 }
