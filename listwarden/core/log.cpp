@@ -47,7 +47,9 @@ void WriteLog(const char* text) {
   AppendToLogFile(line, length);
 }
 
+/* Without a log nothing is formatted: the tuner check alone would format a line per satellite. */
 void WriteLogF(const char* format, ...) {
+  if (writelogfile != 1) return;
   va_list arguments;
   va_start(arguments, format);
   vsnprintf(LogBuffer, sizeof LogBuffer, format, arguments);

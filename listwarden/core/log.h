@@ -12,7 +12,7 @@ extern char LogBuffer[LOG_BUFFER_SIZE];
 
 /* Appends one time-stamped line; never fails towards its caller. An overlong text is cut. */
 void WriteLog(const char* text);
-/* Formats into LogBuffer (cut to its size) and writes that line. */
+/* Formats into LogBuffer (cut to its size) and writes that line; formats nothing while there is no log. */
 void WriteLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 #endif
