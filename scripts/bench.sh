@@ -9,7 +9,8 @@
 # Prints the tables and writes them into docs/performance.md between its marker lines.
 #
 #   bash scripts/bench.sh                          # build folders build-bench* beside the sources
-#   BENCH_BUILD=/tmp/b bash scripts/bench.sh [OPERATION ...]   # some operations; docs untouched
+#   BENCH_BUILD=/tmp/b bash scripts/bench.sh       # build folders /tmp/b*
+#   bash scripts/bench.sh OPERATION ...            # some operations only; docs untouched
 #   BENCH_X86_ONLY=1 bash scripts/bench.sh         # without the cross builds
 set -euo pipefail
 
@@ -135,7 +136,7 @@ echo "table left in $table" >&2
 
 # The whole run goes into the docs, between the marker lines.
 docs="$source_dir/docs/performance.md"
-if [ "$#" -eq 0 ] && [ -z "${BENCH_X86_ONLY:-}" ] && [ -z "${BENCH_BUILD:-}" ] && grep -q '^<!-- bench results begin -->$' "$docs"; then
+if [ "$#" -eq 0 ] && [ -z "${BENCH_X86_ONLY:-}" ] && grep -q '^<!-- bench results begin -->$' "$docs"; then
   awk -v table="$table" '
     /^<!-- bench results begin -->$/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
     /^<!-- bench results end -->$/ { skip = 0 }
