@@ -3,29 +3,6 @@
 #include "display/font.h"
 #include "display/font_truncate.h"
 
-/* Reads a glyph's coverage values; in a compressed bitmap a 0 or 255 is followed by its run length,
-   and a run may carry on into the glyph's next rows. */
-struct CoverageReader {
-  const byte* next;
-  byte value;
-  dword pending;
-  bool compressed;
-};
-
-static byte NextCoverage(CoverageReader* reader) {
-  if (reader->pending > 0) {
-    reader->pending--;
-    return reader->value;
-  }
-  byte m = *reader->next++;
-  if (reader->compressed && (m == 0 || m == 255)) {
-    byte count = *reader->next++;
-    reader->value = m;
-    reader->pending = count > 0 ? (dword)count - 1 : 0;
-  }
-  return m;
-}
-
 /* How the pixels of one line are coloured; the last blend without a background is remembered, so
    that runs of equal pixels over a plain background are blended once. */
 struct LinePaint {
@@ -51,18 +28,50 @@ static dword PaintPixel(LinePaint* paint, byte m, dword current) {
   return paint->lastColour;
 }
 
-static void DrawGlyph(dword* box, dword stride, dword xoff, const FontData* font, byte index, LinePaint* paint) {
-  dword width = font->glyph[index][FONT_GLYPH_WIDTH];
-  dword height = font->glyph[index][FONT_GLYPH_HEIGHT];
-  dword offset = index == 0 ? 0 : font->glyph[index][FONT_GLYPH_OFFSET];
-  CoverageReader reader = {font->bitmap + offset, 0, 0, font->glyph[0][FONT_GLYPH_OFFSET] != 0};
-  for (dword r = 0; r < height; r++) {
-    dword* row = box + r * stride + xoff;
+/* A plain bitmap holds one coverage value per pixel, row by row. */
+static void DrawPlainGlyph(dword* row, dword stride, dword width, dword height, const byte* next, LinePaint* paint) {
+  for (dword r = 0; r < height; r++, row += stride)
     for (dword col = 0; col < width; col++) {
-      byte m = NextCoverage(&reader);
-      if (m != 0) row[col] = PaintPixel(paint, m, row[col]);
+      const byte m = *next++;
+      if (m == 255) row[col] = paint->fgColor;
+      else if (m != 0) row[col] = PaintPixel(paint, m, row[col]);
+    }
+}
+
+/* In a compressed bitmap a 0 or 255 is followed by its run length (0 counts as 1), and a run may
+   carry on into the glyph's next rows but ends with the glyph. Such a run is handled whole: a run
+   of 0 leaves its pixels as they are, a run of 255 sets them to the text colour, which is what
+   painting them one by one gives. */
+static void DrawCompressedGlyph(dword* row, dword stride, dword width, dword height, const byte* next,
+                                LinePaint* paint) {
+  dword r = 0, col = 0;
+  while (r < height) {
+    const byte m = *next++;
+    if (m != 0 && m != 255) {
+      row[col] = PaintPixel(paint, m, row[col]);
+      if (++col == width) col = 0, ++r, row += stride;
+      continue;
+    }
+    const byte count = *next++;
+    dword run = count > 1 ? count : 1;
+    while (run > 0 && r < height) {
+      const dword take = run < width - col ? run : width - col;
+      if (m == 255)
+        for (dword k = 0; k < take; k++) row[col + k] = paint->fgColor;
+      col += take;
+      run -= take;
+      if (col == width) col = 0, ++r, row += stride;
     }
   }
+}
+
+static void DrawGlyph(dword* box, dword stride, dword xoff, const FontData* font, byte index, LinePaint* paint) {
+  const dword width = font->glyph[index][FONT_GLYPH_WIDTH];
+  const dword height = font->glyph[index][FONT_GLYPH_HEIGHT];
+  if (width == 0 || height == 0) return;
+  const byte* bitmap = font->bitmap + (index == 0 ? 0 : font->glyph[index][FONT_GLYPH_OFFSET]);
+  if (font->glyph[0][FONT_GLYPH_OFFSET] != 0) DrawCompressedGlyph(box + xoff, stride, width, height, bitmap, paint);
+  else DrawPlainGlyph(box + xoff, stride, width, height, bitmap, paint);
 }
 
 static void DrawText(dword* box, dword stride, const char* text, const FontData* font, LinePaint* paint) {
