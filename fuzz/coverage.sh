@@ -24,8 +24,8 @@ declare -A targets=(
   [firmware_info]="listwarden/platform/firmware_info.cpp listwarden/platform/firmware_models.cpp"
   [font]="listwarden/display/font_blend.cpp listwarden/display/font_draw.cpp listwarden/display/font_measure.cpp listwarden/display/font_truncate.cpp"
   [channel_tables]="$(ls listwarden/channeltables/*.cpp | tr '\n' ' ')"
-  [archive_listing]="listwarden/update/archive_import.cpp"
-  [archive_import]="listwarden/update/archive_import.cpp"
+  [archive_listing]="listwarden/update/archive_listing.cpp listwarden/update/archive_lines.cpp"
+  [archive_import]="listwarden/update/archive_import.cpp listwarden/update/archive_listing.cpp listwarden/update/archive_lines.cpp"
   [upload_form]="channelservice/upload_form.cpp"
   [record_path]="listwarden/update/apply.cpp listwarden/update/known_satellites.cpp listwarden/update/satellite_index.cpp listwarden/update/update_step.cpp listwarden/update/walk_keys.cpp listwarden/display/info_update_screens.cpp listwarden/display/info_channel_lines.cpp listwarden/display/info_detail_lines.cpp listwarden/display/info_records.cpp"
 )

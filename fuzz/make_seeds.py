@@ -1,4 +1,4 @@
-import struct, os, io, tarfile, gzip, sys
+import struct, os, sys
 root = sys.argv[1]
 def put(target, name, data):
     os.makedirs(os.path.join(root, target), exist_ok=True)
@@ -66,26 +66,8 @@ put('channel_tables', 'satellite', tables(0, 4, 1, 2, 0, 1, 0, 3, 101 | 1 << 16,
 put('channel_tables', 'terrestrial', tables(1, 2, 0, 5, 0, 0, 1, 0, 7, bytes(range(256)) * 2))
 put('channel_tables', 'cable_counts_beyond', tables(2, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 3, 9999, 0, 9999, 0, b'\xff' * 300))
 
-put('archive_listing', 'record', b'-rw-r--r-- 0/0       400 2026-01-01 12:00:00 Import/41.dat')
-put('archive_listing', 'folder', b'drwxr-xr-x 0/0         0 2026-01-01 12:00:00 Import/')
-put('archive_listing', 'link', b'lrwxrwxrwx 0/0         0 2026-01-01 12:00:00 Import/2.dat -> /etc/passwd')
-put('archive_listing', 'parent', b'-rw-r--r-- 0/0       400 2026-01-01 12:00:00 Import/../../x.dat')
-put('archive_listing', 'spaces', b'-rw-r--r-- user/group 400 2026-01-01 12:00 Import/1000.dat ')
-
-def archive(entries):
-    out = io.BytesIO()
-    with tarfile.open(fileobj=out, mode='w:gz', format=tarfile.USTAR_FORMAT) as t:
-        for name, kind, data in entries:
-            info = tarfile.TarInfo(name); info.mtime = 1767268800
-            if kind == 'dir': info.type = tarfile.DIRTYPE; t.addfile(info)
-            elif kind == 'link': info.type = tarfile.SYMTYPE; info.linkname = data; t.addfile(info)
-            else: info.size = len(data); t.addfile(info, io.BytesIO(data))
-    return out.getvalue()
-put('archive_import', 'two_records', archive([('Import', 'dir', None), ('Import/1.dat', 'file', rec), ('Import/2.dat', 'file', record(1, 5))]))
-put('archive_import', 'parent_step', archive([('Import/1.dat', 'file', rec), ('../../../x.dat', 'file', rec)]))
-put('archive_import', 'link_entry', archive([('Import/1.dat', 'link', '/etc/passwd'), ('Import/2.dat', 'file', rec)]))
-put('archive_import', 'absolute_and_other', archive([('/tmp/x', 'file', b'x'), ('Import/01.dat', 'file', rec), ('Import/3.txt', 'file', b'x')]))
-put('archive_import', 'truncated', archive([('Import/1.dat', 'file', rec)])[:60])
+# The archive fuzzers' seeds are built with their harnesses' own structured descriptions and kept
+# in fuzz/corpus/archive_import and fuzz/corpus/archive_listing as they are.
 
 body = b'add=' + rec.hex().encode() + b'&t=0&sid=10301&pmid=100&pcid=101'
 put('upload_form', 'valid', body)
