@@ -4,6 +4,7 @@
 #include <map>
 #include <tuple>
 
+#include "hostlib/latin1.h"
 #include "importer/latin1_text.h"
 #include "importer/satellites_xml.h"
 #include "record_summary.h"
@@ -116,7 +117,7 @@ std::string summary(const Side& older, const Side& newer, RecordKind kind, Deliv
   const Service& n = newer.s();
   std::string where = delivery == Delivery::satellite ? position_text(newer.t().position) : delivery_name(delivery);
   std::string head = std::string(n.radio ? "radio " : "TV ") + where + " \"" +
-                     importer::latin1_to_utf8(importer::cut(service_name(n), SERVICE_NAME_CHARS)) + "\" SID " +
+                     hostlib::latin1_to_utf8(importer::cut(service_name(n), SERVICE_NAME_CHARS)) + "\" SID " +
                      std::to_string(n.serviceId);
   const std::string from = tuning_text(older.t(), delivery), to = tuning_text(newer.t(), delivery);
   switch (kind) {

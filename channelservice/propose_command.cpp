@@ -7,7 +7,7 @@
 
 #include "channel_list_file.h"
 #include "command_support.h"
-#include "importer/latin1_text.h"
+#include "hostlib/latin1.h"
 #include "list_changes.h"
 #include "proposal_records.h"
 
@@ -73,10 +73,10 @@ void list_left_out(const ListFile& older, const ListFile& newer, const ListCompa
     for (const importer::LeftOutService& s : file->list.leftOut.services)
       if (s.reason != importer::LeftOutReason::duplicate)
         out << "  left out (" << reader_reason(s.reason) << "): " << (file == &older ? "old" : "new") << " line "
-            << s.line << " SID " << s.serviceId << " \"" << importer::latin1_to_utf8(s.name) << "\"\n";
+            << s.line << " SID " << s.serviceId << " \"" << hostlib::latin1_to_utf8(s.name) << "\"\n";
   for (const SkippedService& s : comparison.skipped)
     out << "  left out (" << s.reason << "): " << (s.newer ? "new" : "old")
-        << (s.reason == "unknown position" ? " " + std::to_string(s.position) : "") << " SID " << s.serviceId << " \"" << importer::latin1_to_utf8(s.name) << "\"\n";
+        << (s.reason == "unknown position" ? " " + std::to_string(s.position) : "") << " SID " << s.serviceId << " \"" << hostlib::latin1_to_utf8(s.name) << "\"\n";
 }
 
 std::string kind_counts(const std::vector<ChangeRecord>& records) {

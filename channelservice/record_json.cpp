@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hex_text.h"
-#include "latin1_text.h"
+#include "hostlib/latin1.h"
 
 namespace channelservice {
 namespace {
@@ -20,7 +20,7 @@ bool is_plain_text(Bytes field) {
 Json text_to_json(Bytes field) {
   if (!is_plain_text(field)) return Json{{"bytes", to_hex(field)}};
   auto end = std::find(field.begin(), field.end(), 0);
-  return latin1_to_utf8(Bytes(field.begin(), end));
+  return hostlib::latin1_to_utf8(Bytes(field.begin(), end));
 }
 
 Json field_to_json(const Field& f, Bytes part) {
@@ -58,7 +58,7 @@ void text_into(const Json& value, std::span<std::uint8_t> out, const std::string
     return;
   }
   if (!value.is_string()) fail(where, "expected a string or {\"bytes\": hex}");
-  auto latin1 = utf8_to_latin1(value.get<std::string>());
+  auto latin1 = hostlib::utf8_to_latin1(value.get<std::string>());
   if (!latin1) fail(where, "has a character without an ISO 8859-1 form");
   if (std::find(latin1->begin(), latin1->end(), 0) != latin1->end()) fail(where, "holds a zero character");
   if (latin1->size() >= out.size()) fail(where, "longer than " + std::to_string(out.size() - 1) + " characters");

@@ -101,16 +101,6 @@ static_assert(kNewTransponderOffset + sizeof(TransponderRecord) == kRecordSize);
 
 std::span<const RecordPart> record_parts() { return kParts; }
 
-std::uint32_t read_le(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size) {
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;) value = (value << 8) | bytes[offset + i];
-  return value;
-}
-
-void write_le(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t size, std::uint32_t value) {
-  for (std::size_t i = 0; i < size; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 RecordKeys record_keys(const RecordBytes& r) {
   auto u16 = [&r](std::size_t at) { return static_cast<std::uint16_t>(read_le(r, at, 2)); };
   RecordKeys k;

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <string_view>
 
+#include "hostlib/little_endian.h"
+
 namespace channelservice {
 
 inline constexpr std::size_t kRecordSize = 400;
@@ -43,8 +45,8 @@ inline constexpr std::size_t kNewTransponderOffset = 356;
 std::span<const RecordPart> record_parts();
 
 // Little-endian unsigned value of `size` (1, 2 or 4) bytes at `offset`.
-std::uint32_t read_le(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t size);
-void write_le(std::span<std::uint8_t> bytes, std::size_t offset, std::size_t size, std::uint32_t value);
+using hostlib::read_le;
+using hostlib::write_le;
 
 // One embedded record (ServiceRecord, TransponderRecord, SatelliteRecord) copied out of, or into,
 // the 400 bytes at its offset (kSatelliteOffset ...), exactly as the plug-in holds it in memory.

@@ -2,21 +2,16 @@
 
 #include "family_names.h"
 
+#include "hostlib/family_names.h"
+
 namespace rcvemu::firmware {
 
-const char* family_name(Family family) {
-  switch (family) {
-    case Family::satellite: return "satellite";
-    case Family::terrestrial: return "terrestrial";
-    case Family::cable: return "cable";
-  }
-  return "?";
-}
+const char* family_name(Family family) { return hostlib::family_name(static_cast<uint32_t>(family)); }
 
 std::optional<Family> family_from_name(std::string_view name) {
-  for (Family f : {Family::satellite, Family::terrestrial, Family::cable})
-    if (name == family_name(f)) return f;
-  return std::nullopt;
+  const auto type = hostlib::family_system_type(name);
+  if (!type) return std::nullopt;
+  return static_cast<Family>(*type);
 }
 
 }  // namespace rcvemu::firmware

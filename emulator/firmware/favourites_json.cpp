@@ -4,7 +4,7 @@
 
 #include "blocks.h"
 #include "json_fields.h"
-#include "latin1.h"
+#include "hostlib/latin1.h"
 #include "little_endian.h"
 #include "service_ref.h"
 
@@ -65,7 +65,7 @@ nlohmann::json dump_favourites() {
     const uint8_t* record = group(slot);
     if (record[0] == 0) continue;
     const char* name = reinterpret_cast<const char*>(record);
-    nlohmann::json entry = {{"name", latin1_to_utf8(std::string(name, strnlen(name, kNameChars + 1)))}};
+    nlohmann::json entry = {{"name", hostlib::latin1_to_utf8(std::string(name, strnlen(name, kNameChars + 1)))}};
     if (slot != out.size()) entry["slot"] = slot;
     nlohmann::json& services = entry["services"] = nlohmann::json::array();
     const uint32_t count = std::min<uint32_t>(record[kCountOffset], FW_FAVORITE_ENTRIES);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "latin1.h"
+#include "hostlib/latin1.h"
 
 namespace rcvemu::firmware::detail {
 namespace {
@@ -71,7 +71,7 @@ std::string FieldReader::text(const char* key, std::size_t maxChars, bool requir
     return {};
   }
   if (!value.is_string()) return fail(key, "must be a string"), std::string();
-  const auto latin1 = utf8_to_latin1(value.get_ref<const std::string&>());
+  const auto latin1 = hostlib::utf8_to_latin1(value.get_ref<const std::string&>());
   if (!latin1) return fail(key, "has a character outside ISO 8859-1"), std::string();
   if (latin1->size() > maxChars) {
     fail(key, std::to_string(latin1->size()) + " characters, at most " + std::to_string(maxChars) + " fit");

@@ -7,7 +7,7 @@
 
 #include "blocks.h"
 #include "json_fields.h"
-#include "latin1.h"
+#include "hostlib/latin1.h"
 #include "little_endian.h"
 #include "transponder_json.h"
 
@@ -42,7 +42,7 @@ void write_name(uint8_t* at, const std::string& name) { std::memcpy(at, name.dat
 
 std::string read_name(const uint8_t* at) {
   const char* text = reinterpret_cast<const char*>(at);
-  return latin1_to_utf8(std::string(text, strnlen(text, kNameChars + 1)));
+  return hostlib::latin1_to_utf8(std::string(text, strnlen(text, kNameChars + 1)));
 }
 
 void load_satellite_fields(Family family, FieldReader& in, uint8_t* record) {

@@ -6,7 +6,7 @@
 
 #include "firmware.h"
 #include "json_fields.h"
-#include "latin1.h"
+#include "hostlib/latin1.h"
 #include "little_endian.h"
 #include "name_pool.h"
 #include "providers.h"
@@ -72,13 +72,13 @@ bool load_service(const nlohmann::json& service, const std::string& path, const 
 
 nlohmann::json dump_service(const uint8_t* record) {
   const uint32_t word = read_le(record, 4);
-  nlohmann::json out = {{"name", latin1_to_utf8(pool_name(read_le(record + kNameOffset, 4)))},
+  nlohmann::json out = {{"name", hostlib::latin1_to_utf8(pool_name(read_le(record + kNameOffset, 4)))},
                         {"satellite", bits(word, 0, 8)},
                         {"transponder", bits(word, 16, 10)},
                         {"tuners", bits(word, 26, 2)},
                         {"scrambled", bits(word, 30, 1) != 0}};
   const std::string provider = provider_name(read_le(record + kProviderOffset, 2));
-  if (!provider.empty()) out["provider"] = latin1_to_utf8(provider);
+  if (!provider.empty()) out["provider"] = hostlib::latin1_to_utf8(provider);
   for (const WordAt& w : kKeyWords) out[w.key] = read_le(record + w.offset, 2);
   for (const WordField& f : kOpaqueBits) put_nonzero(out, f.key, bits(word, f.shift, f.width));
   for (const WordAt& w : kOpaqueWords) put_nonzero(out, w.key, read_le(record + w.offset, 2));

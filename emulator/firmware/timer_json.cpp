@@ -7,7 +7,7 @@
 
 #include "firmware_state.h"
 #include "json_fields.h"
-#include "latin1.h"
+#include "hostlib/latin1.h"
 #include "mjd.h"
 #include "service_ref.h"
 
@@ -92,7 +92,7 @@ nlohmann::json dump_timers() {
     put_nonzero(entry, "tuner", timer.tuner);
     put_nonzero(entry, "reservationType", timer.reservationType);
     const std::string fileName(timer.fileName, strnlen(timer.fileName, sizeof timer.fileName));
-    if (!fileName.empty()) entry["fileName"] = latin1_to_utf8(fileName);
+    if (!fileName.empty()) entry["fileName"] = hostlib::latin1_to_utf8(fileName);
     out.push_back(std::move(entry));
   }
   return out;

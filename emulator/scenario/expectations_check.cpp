@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "hostlib/latin1.h"
 #include "station_disk.h"
 
 namespace rcvemu::scenario {
@@ -31,12 +32,12 @@ std::string near_misses(const std::string& text, const std::string& wanted) {
 void check_texts(const std::string& where, const std::string& text, const std::vector<std::string>& present,
                  const std::vector<std::string>& absent, bool latin1, std::vector<Outcome>& out) {
   for (const auto& wanted : present) {
-    const std::string bytes = latin1 ? utf8_to_latin1(wanted) : wanted;
+    const std::string bytes = latin1 ? hostlib::utf8_to_latin1_replacing(wanted) : wanted;
     const bool met = text.find(bytes) != std::string::npos;
     out.push_back({met, where + " has " + quoted(wanted), met ? "" : near_misses(text, bytes)});
   }
   for (const auto& unwanted : absent) {
-    const std::string bytes = latin1 ? utf8_to_latin1(unwanted) : unwanted;
+    const std::string bytes = latin1 ? hostlib::utf8_to_latin1_replacing(unwanted) : unwanted;
     const bool met = text.find(bytes) == std::string::npos;
     out.push_back({met, where + " lacks " + quoted(unwanted), met ? "" : "found:" + lines_with(text, bytes)});
   }
@@ -84,17 +85,6 @@ void check_value(const char* what, const std::optional<T>& expected, const T& ac
 }
 
 }  // namespace
-
-std::string utf8_to_latin1(const std::string& text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) out += static_cast<char>(c);
-    else if ((c == 0xC2 || c == 0xC3) && i + 1 < text.size()) out += static_cast<char>(((c & 0x03) << 6) | (text[++i] & 0x3F));
-    else if (c >= 0xC0) out += '?';
-  }
-  return out;
-}
 
 std::vector<Outcome> check_run(const Expectations& expect, const RunResult& result) {
   std::vector<Outcome> out;

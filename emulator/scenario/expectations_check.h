@@ -29,9 +29,6 @@ struct RunResult {
 
 std::vector<Outcome> check_run(const Expectations& expect, const RunResult& result);
 
-// ISO 8859-1 bytes of a UTF-8 text; characters beyond U+00FF become "?".
-std::string utf8_to_latin1(const std::string& text);
-
 }  // namespace rcvemu::scenario
 
 #endif

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "channeltables/records.h"
-#include "firmware/latin1.h"
+#include "hostlib/latin1.h"
 #include "update/update_record.h"
 
 namespace rcvemu::scenario {
@@ -37,7 +37,7 @@ void name_from_record(const fs::path& folder, RecordOutcome& outcome) {
   const uint32_t type = static_cast<uint8_t>(bytes[UR_TYPE_OFFSET]) | static_cast<uint8_t>(bytes[UR_TYPE_OFFSET + 1]) << 8;
   outcome.type = type == 0 ? "TV" : type == 1 ? "radio" : "";
   const char* name = bytes + UR_NEW_SERVICE_OFFSET + offsetof(ServiceRecord, name);
-  outcome.service = firmware::latin1_to_utf8(std::string_view(name, strnlen(name, sizeof ServiceRecord::name)));
+  outcome.service = hostlib::latin1_to_utf8(std::string_view(name, strnlen(name, sizeof ServiceRecord::name)));
 }
 
 class Reader {

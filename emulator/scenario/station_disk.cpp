@@ -7,13 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "hostlib/firmware_dat.h"
+
 namespace rcvemu::scenario {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::size_t kFirmwareHeaderSize = 20;
-constexpr std::size_t kFirmwareDateOffset = 4;
 
 std::string read_file(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -46,11 +45,7 @@ fs::path program_folder(const fs::path& disk) { return disk / "ProgramFiles" / "
 std::string write_dated_firmware_file(const fs::path& source, const fs::path& target, uint16_t year, uint8_t month,
                                       uint8_t day) {
   std::string bytes = read_file(source);
-  if (bytes.size() < kFirmwareHeaderSize) return "no usable firmware file at " + source.string();
-  bytes[kFirmwareDateOffset] = static_cast<char>(day);
-  bytes[kFirmwareDateOffset + 1] = static_cast<char>(month);
-  bytes[kFirmwareDateOffset + 2] = static_cast<char>(year & 0xFF);
-  bytes[kFirmwareDateOffset + 3] = static_cast<char>(year >> 8);
+  if (!hostlib::set_firmware_dat_date(bytes, year, month, day)) return "no usable firmware file at " + source.string();
   std::ofstream out(target, std::ios::binary | std::ios::trunc);
   out << bytes;
   return out ? std::string() : "cannot write " + target.string();

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "firmware/latin1.h"
+#include "hostlib/latin1.h"
 
 namespace rcvemu::web {
 
@@ -15,7 +15,7 @@ constexpr std::size_t kTextLimit = 64 * 1024;
 // The last kTextLimit bytes, as UTF-8.
 std::string tail_text(std::string_view latin1) {
   if (latin1.size() > kTextLimit) latin1.remove_prefix(latin1.size() - kTextLimit);
-  return firmware::latin1_to_utf8(latin1);
+  return hostlib::latin1_to_utf8(latin1);
 }
 
 nlohmann::json first_file(const std::filesystem::path& disk, std::initializer_list<const char*> candidates) {

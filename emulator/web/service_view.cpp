@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "firmware/latin1.h"
+#include "hostlib/latin1.h"
 #include "record_layout.h"
 #include "record_summary.h"
 #include "web/program_output.h"
@@ -44,7 +44,7 @@ nlohmann::json describe_entry(archive* reader, const std::string& name, int64_t 
     return row;
   }
   // The summary carries the records' ISO 8859-1 names.
-  row["summary"] = firmware::latin1_to_utf8(channelservice::record_summary(record));
+  row["summary"] = hostlib::latin1_to_utf8(channelservice::record_summary(record));
   return row;
 }
 
@@ -107,7 +107,7 @@ nlohmann::json service_view(const std::string& url, const std::filesystem::path&
   }
   std::string output;
   const int status = program_output({serviceBinary.string(), "submissions", "--db", db.string(), "--all"}, output);
-  view[status == 0 ? "submissions" : "submissionsError"] = firmware::latin1_to_utf8(output);
+  view[status == 0 ? "submissions" : "submissionsError"] = hostlib::latin1_to_utf8(output);
   return view;
 }
 

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <memory>
 
+#include "hostlib/family_names.h"
+#include "hostlib/firmware_dat.h"
+
 namespace fuzz {
 
 namespace {
@@ -28,31 +31,14 @@ void remove_run() {
   g_run = nullptr;
 }
 
-void put_word(std::string& image, std::size_t at, uint32_t value) {
-  for (int i = 0; i < 4; ++i) image[at + i] = static_cast<char>(value >> (8 * i));
-}
-
 // A FirmwareQMX.dat with one model record per family.
 std::string firmware_file() {
-  const struct {
-    uint16_t id;
-    const char* name;
-    uint32_t type;
-  } models[] = {{kSatelliteModel, "QMX S", 5}, {kTerrestrialModel, "QMX T", 6}, {kCableModel, "QMX C", 7}};
-  std::string image(20 + 3 * 348, '\0');
-  put_word(image, 0, 0x12345678);
-  put_word(image, 4, 2013u << 16 | 6u << 8 | 1u);
-  put_word(image, 12, 3);
-  for (std::size_t i = 0; i < 3; ++i) {
-    const std::size_t at = 20 + i * 348;
-    image[at] = static_cast<char>(models[i].id & 0xFF);
-    image[at + 1] = static_cast<char>(models[i].id >> 8);
-    image.replace(at + 4, std::string_view(models[i].name).size(), models[i].name);
-    put_word(image, at + 292, models[i].type);
-    put_word(image, at + 320, 1);
-    put_word(image, at + 324, 2);
-  }
-  return image;
+  hostlib::FirmwareDat file;
+  file.year = 2013, file.month = 6, file.day = 1;
+  file.models = {{kSatelliteModel, "QMX S", hostlib::kSatelliteSystemType, 1, 2},
+                 {kTerrestrialModel, "QMX T", hostlib::kTerrestrialSystemType, 1, 2},
+                 {kCableModel, "QMX C", hostlib::kCableSystemType, 1, 2}};
+  return hostlib::firmware_dat_bytes(file);
 }
 
 Run* make_run(const ReceiverOptions& options) {

@@ -5,6 +5,7 @@
 #include "channeltables/service_table.h"
 #include "channeltables/transponder_tables.h"
 #include "firmware/blocks.h"
+#include "hostlib/little_endian.h"
 #include "platform/firmware_info.h"
 
 namespace fuzz {
@@ -67,7 +68,7 @@ std::vector<ServiceReference> read_references() {
     if (group[0] == 0) continue;
     const unsigned count = group[312] < FW_FAVORITE_ENTRIES ? group[312] : FW_FAVORITE_ENTRIES;
     for (unsigned e = 0; e < count; ++e)
-      out.push_back({group[212 + e], static_cast<uint32_t>(group[12 + 2 * e] | group[13 + 2 * e] << 8)});
+      out.push_back({group[212 + e], hostlib::read_le(group + 12 + 2 * e, 2)});
   }
   for (int t = 0; t < RCV_Timer_GetTotalNum(); ++t) {
     RcvTimerInfo timer{};

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "firmware_dat.h"
+#include "model_description.h"
 #include "program_info.h"
 
 namespace {
@@ -29,15 +29,15 @@ int main(int argc, char** argv) {
     std::cerr << "fwdat: " << argv[1] << " is missing or not valid JSON\n";
     return 1;
   }
-  fwdat::Description parsed;
+  hostlib::FirmwareDat parsed;
   std::string error;
   if (!fwdat::read_description(description, parsed, error)) {
     std::cerr << "fwdat: " << argv[1] << ": " << error << "\n";
     return 1;
   }
-  const std::vector<uint8_t> bytes = fwdat::encode(parsed);
+  const std::string bytes = hostlib::firmware_dat_bytes(parsed);
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
+  if (!out.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) || !out.flush()) {
     std::cerr << "fwdat: cannot write " << argv[2] << "\n";
     return 1;
   }

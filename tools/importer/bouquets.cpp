@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "hostlib/latin1.h"
 #include "latin1_text.h"
 #include "text_fields.h"
 
@@ -133,8 +134,8 @@ json read_group(const fs::path& file, const std::vector<std::string>& lines, con
     }
     services.push_back(*entry);
   }
-  if (name.size() > kNameChars) notes.push_back(label + ": group name cut to 11 characters: " + latin1_to_utf8(name));
-  return {{"name", latin1_to_utf8(cut(name, kNameChars))}, {"services", std::move(services)}};
+  if (name.size() > kNameChars) notes.push_back(label + ": group name cut to 11 characters: " + hostlib::latin1_to_utf8(name));
+  return {{"name", hostlib::latin1_to_utf8(cut(name, kNameChars))}, {"services", std::move(services)}};
 }
 
 }  // namespace

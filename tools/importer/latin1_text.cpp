@@ -69,17 +69,4 @@ std::string cut(std::string text, std::size_t n) {
   return text;
 }
 
-std::string latin1_to_utf8(std::string_view latin1) {
-  std::string out;
-  for (unsigned char c : latin1) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-      continue;
-    }
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 }  // namespace importer

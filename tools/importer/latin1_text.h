@@ -18,8 +18,6 @@ std::string to_latin1(std::string_view text);
 bool has_foreign_characters(std::string_view text);
 // Cuts ISO 8859-1 text to at most n characters, without a trailing space.
 std::string cut(std::string text, std::size_t n);
-// UTF-8 form of ISO 8859-1 text, as receiver images keep it.
-std::string latin1_to_utf8(std::string_view latin1);
 
 }  // namespace importer
 

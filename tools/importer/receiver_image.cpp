@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "hostlib/latin1.h"
 #include "latin1_text.h"
 #include "satellites_xml.h"
 
@@ -34,7 +35,7 @@ nlohmann::json satellite_json(Delivery delivery, uint32_t position, const ImageO
   if (delivery == Delivery::terrestrial) out["name"] = "DVB-T";
   if (delivery != Delivery::satellite) return out;
   const auto name = options.satelliteNames.find(position);
-  out["name"] = latin1_to_utf8(satellite_label(position, name == options.satelliteNames.end() ? "" : name->second));
+  out["name"] = hostlib::latin1_to_utf8(satellite_label(position, name == options.satelliteNames.end() ? "" : name->second));
   out["position"] = position;
   return out;
 }
@@ -48,13 +49,13 @@ std::string service_name(Service& s, ChannelList& list) {
   }
   if (s.name.size() > kPoolNameChars) {
     ++list.leftOut.cutNames;
-    list.notes.push_back("name cut to 63 characters: " + latin1_to_utf8(s.name));
+    list.notes.push_back("name cut to 63 characters: " + hostlib::latin1_to_utf8(s.name));
   }
   return cut(s.name, kPoolNameChars);
 }
 
 nlohmann::json service_json(Service& s, const Placement& at, ChannelList& list) {
-  nlohmann::json out = {{"name", latin1_to_utf8(service_name(s, list))},
+  nlohmann::json out = {{"name", hostlib::latin1_to_utf8(service_name(s, list))},
                         {"serviceId", s.serviceId},
                         {"pmtPid", s.pmtPid},
                         {"pcrPid", s.pcrPid},
@@ -62,7 +63,7 @@ nlohmann::json service_json(Service& s, const Placement& at, ChannelList& list) 
                         {"transponder", at.transponder},
                         {"tuners", 3},
                         {"scrambled", s.scrambled}};
-  if (!s.provider.empty()) out["provider"] = latin1_to_utf8(s.provider);
+  if (!s.provider.empty()) out["provider"] = hostlib::latin1_to_utf8(s.provider);
   return out;
 }
 

@@ -15,53 +15,17 @@
 #include <vector>
 
 #include "core/log.h"
+#include "hostlib/firmware_dat.h"
 #include "receiver.h"
 
 namespace settings_test {
 
 namespace fs = std::filesystem;
 
-// One model record of FirmwareQMX.dat.
-struct Model {
-  uint16_t systemId = 0;
-  std::string name;
-  uint32_t systemType = 0;
-  uint32_t remoteType = 1;
-  uint32_t recSlots = 2;
-};
-
-struct FirmwareFile {
-  uint16_t year = 2013;
-  uint8_t month = 6;
-  uint8_t day = 1;
-  std::vector<Model> models;
-  uint32_t magic = 0x12345678;
-  uint32_t zeroWord = 0;
-  int64_t declaredCount = -1;  // -1: the number of models
-  std::string rawName;         // when not empty: the first model's whole 288-byte name field
-
-  std::string bytes() const {
-    std::string image(20 + models.size() * 348, '\0');
-    put(image, 0, magic);
-    put(image, 4, uint32_t(year) << 16 | uint32_t(month) << 8 | day);
-    put(image, 8, zeroWord);
-    put(image, 12, declaredCount < 0 ? uint32_t(models.size()) : uint32_t(declaredCount));
-    for (size_t i = 0; i < models.size(); ++i) {
-      const size_t at = 20 + i * 348;
-      image[at] = char(models[i].systemId & 0xFF);
-      image[at + 1] = char(models[i].systemId >> 8);
-      image.replace(at + 4, models[i].name.size(), models[i].name);
-      if (i == 0 && !rawName.empty()) image.replace(at + 4, 288, rawName.substr(0, 288));
-      put(image, at + 292, models[i].systemType);
-      put(image, at + 320, models[i].remoteType);
-      put(image, at + 324, models[i].recSlots);
-    }
-    return image;
-  }
-
-  static void put(std::string& image, size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) image[at + i] = char(value >> (8 * i));
-  }
+// FirmwareQMX.dat images, well-formed or damaged as a test asks.
+using Model = hostlib::FirmwareDatModel;
+struct FirmwareFile : hostlib::FirmwareDat {
+  std::string bytes() const { return hostlib::firmware_dat_bytes(*this); }
 };
 
 // The model tests use unless they say otherwise.
