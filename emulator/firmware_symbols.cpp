@@ -2,18 +2,22 @@
 // table with the running plug-in's index, and the device-event function used to power down.
 
 #include <cstring>
+#include <type_traits>
 
+#include "firmware/blocks.h"
+#include "firmware/name_pool.h"
+#include "firmware/providers.h"
+#include "platform/firmware_exports.h"
 #include "receiver_state.h"
 
 namespace {
 // Index 1, not 0, so that a plug-in that ignores _curRcvTask reads an empty entry.
 constexpr uint32_t kRunningTask = 1;
 constexpr int kTaskEntries = 3;
-constexpr uint16_t kPowerDownEvent = 0xEF00;
 }  // namespace
 
 extern "C" {
-uint16_t _powerOnSrc = 0;
+FirmwareBootReason _powerOnSrc = 0;
 RcvTaskWord _rcvTask[kTaskEntries * RCV_TASK_WORDS] = {};
 uint32_t _curRcvTask = kRunningTask;
 
@@ -25,10 +29,22 @@ dword PutDevEvt(word event, dword value) {
   std::snprintf(line, sizeof line, "PutDevEvt(0x%04X, %u)\n", static_cast<unsigned>(event),
                 static_cast<unsigned>(value));
   rcvemu::detail::append_console(line);
-  if (event == kPowerDownEvent) state->poweredDown = true;
+  if (event == SHUTDOWN_EVENT) state->poweredDown = true;
   return 1;
 }
 }
+
+// Every exported firmware symbol has the type the plug-in declares for it: a change on either side
+// stops the build here instead of misbehaving at run time.
+static_assert(std::is_same_v<decltype(&PutDevEvt), FirmwarePutDevEvt*>);
+static_assert(std::is_same_v<decltype(&Appl_AddSvcName), FirmwareAddSvcName*>);
+static_assert(std::is_same_v<decltype(&Appl_SetProviderName), FirmwareSetProviderName*>);
+static_assert(std::is_same_v<decltype(&Appl_DeleteTvSvcName), FirmwareDeleteSvcName*>);
+static_assert(std::is_same_v<decltype(&Appl_DeleteRadioSvcName), FirmwareDeleteSvcName*>);
+static_assert(std::is_same_v<decltype(_powerOnSrc), FirmwareBootReason>);
+static_assert(std::is_same_v<decltype(_nTvSvc), FirmwareCount> && std::is_same_v<decltype(_nRadioSvc), FirmwareCount>);
+static_assert(std::is_same_v<decltype(_rcvTask[0]), RcvTaskWord&>);
+static_assert(std::is_same_v<decltype(_curRcvTask), dword>);
 
 namespace rcvemu::detail {
 
@@ -37,7 +53,7 @@ RcvTaskWord* running_task_entry() { return &_rcvTask[_curRcvTask * RCV_TASK_WORD
 void reset_firmware_symbols(BootReason boot) {
   std::memset(_rcvTask, 0, sizeof _rcvTask);
   _curRcvTask = kRunningTask;
-  _powerOnSrc = boot == BootReason::timer ? 2 : 1;
+  _powerOnSrc = boot == BootReason::timer ? BOOT_REASON_TIMER : BOOT_REASON_USER;
 }
 
 }  // namespace rcvemu::detail

@@ -6,7 +6,10 @@
 #include <dlfcn.h>
 #include <stdlib.h>
 
+#include <cstring>
+
 #include "osd/osd.h"
+#include "platform/plugin_header.h"
 #include "receiver_bin.h"
 #include "receiver_state.h"
 
@@ -22,6 +25,22 @@ dword boot_tick(BootReason boot) { return boot == BootReason::manual ? 30000 : 5
 
 // Generated events may chain; past this many in a row something loops.
 constexpr int kMaxChainedEvents = 10000;
+
+// The header the firmware reads before it starts a plug-in: a wrong magic means the file is no
+// plug-in of this platform, so it is refused. A plug-in without the header or without its program
+// name still starts; the console notes what is missing.
+bool check_plugin_header(void* library, const std::string& name, std::string& console) {
+  const auto* header = static_cast<const RcvPluginHeader*>(dlsym(library, RCV_PLUGIN_HEADER_SYMBOL));
+  if (header == nullptr) {
+    console += "rcvemu: " + name + " has no plug-in header (" RCV_PLUGIN_HEADER_SYMBOL "), started without it\n";
+  } else if (std::memcmp(header->magic, RCV_PLUGIN_MAGIC, RCV_PLUGIN_MAGIC_SIZE) != 0) {
+    console += "rcvemu: " + name + " is not a plug-in: its header's magic is not \"RCVAPP\"; not started\n";
+    return false;
+  }
+  if (dlsym(library, RCV_PLUGIN_NAME_SYMBOL) == nullptr)
+    console += "rcvemu: " + name + " has no identification (" RCV_PLUGIN_NAME_SYMBOL ")\n";
+  return true;
+}
 
 std::filesystem::path make_temporary_folder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "rcvemu-XXXXXX").string();
@@ -94,6 +113,10 @@ bool Receiver::start_plugin(const std::filesystem::path& sharedObject) {
   state_->library = dlopen(sharedObject.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (state_->library == nullptr) {
     state_->console += std::string("rcvemu: cannot load the plug-in: ") + dlerror() + "\n";
+    state_->stopReason = StopReason::load_failed;
+    return false;
+  }
+  if (!check_plugin_header(state_->library, sharedObject.string(), state_->console)) {
     state_->stopReason = StopReason::load_failed;
     return false;
   }

@@ -1,6 +1,6 @@
 #include "remote_keys.h"
 
-#include "core/key_step.h"
+#include "platform/key_codes.h"
 
 namespace rcvemu {
 

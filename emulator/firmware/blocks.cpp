@@ -29,7 +29,15 @@ namespace {
 struct Mapping {
   void* base = nullptr;
   std::size_t length = 0;
+  FamilyCapacity capacity{};
   BlockLayout layout;
+};
+
+constexpr FamilyCapacity kDefaultCapacities[] = {
+    // type, TV, radio, satellites, transponders, transponder record size
+    {5, 12000, 4000, 255, 6000, FW_TP_RECORD_SIZE_SAT},
+    {6, 12000, 4000, 1, 6000, FW_TP_RECORD_SIZE_TER},
+    {7, 12000, 4000, 1, 6000, FW_TP_RECORD_SIZE_CAB},
 };
 
 Mapping& mapping() {
@@ -79,14 +87,19 @@ bool place_blocks(uint8_t* base, const BlockLayout& layout, std::string& error) 
 
 }  // namespace
 
-BlockLayout layout_of(Family family) {
+FamilyCapacity default_capacity(Family family) {
+  for (const FamilyCapacity& c : kDefaultCapacities)
+    if (c.systemType == static_cast<uint32_t>(family)) return c;
+  return {};
+}
+
+BlockLayout layout_of(Family family, const FamilyCapacity& c) {
   BlockLayout layout;
-  layout.capacity = FamilyCapacityOf(static_cast<uint32_t>(family));
-  if (layout.capacity == nullptr) return layout;
-  const FamilyCapacity& c = *layout.capacity;
+  if (c.systemType != static_cast<uint32_t>(family)) return layout;
+  layout.capacity = &c;
   layout.tv = c.tvServices * kServiceRecordSize;
   layout.radio = c.radioServices * kServiceRecordSize;
-  layout.names = FamilyNamePoolBytes(&c);
+  layout.names = (std::size_t{c.tvServices} + c.radioServices) * kPoolBytesPerService;
   layout.providers = FW_PROVIDER_ENTRIES * kProviderEntrySize;
   layout.favourites = kFavouriteBlockSize;
   layout.satellites = satellite_block_size(family, c);
@@ -94,16 +107,23 @@ BlockLayout layout_of(Family family) {
   return layout;
 }
 
-bool map_blocks(Family family, std::string& error) {
+bool map_blocks(Family family, const FamilyCapacity& capacity, std::string& error) {
   unmap_blocks();
-  const BlockLayout layout = layout_of(family);
-  if (layout.capacity == nullptr) return error = "no capacities for this receiver family", false;
+  Mapping& m = mapping();
+  m.capacity = capacity;
+  const BlockLayout layout = layout_of(family, m.capacity);
+  if (layout.capacity == nullptr) return m = {}, error = "no capacities for this receiver family", false;
   std::size_t pages = 1;
   for (std::size_t size : mapped_sizes(layout)) pages += pages_for(size) + 1;
   const std::size_t length = pages * page_size();
   void* base = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (base == MAP_FAILED) return error = "cannot map the firmware's blocks: " + std::string(std::strerror(errno)), false;
-  mapping() = {base, length, layout};
+  if (base == MAP_FAILED) {
+    m = {};
+    return error = "cannot map the firmware's blocks: " + std::string(std::strerror(errno)), false;
+  }
+  m.base = base;
+  m.length = length;
+  m.layout = layout;
   if (!place_blocks(static_cast<uint8_t*>(base), layout, error)) {
     unmap_blocks();
     return false;

@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "blocks.h"
+#include "capacities_json.h"
 #include "family_names.h"
 #include "favourites_json.h"
 #include "firmware.h"
@@ -38,6 +39,7 @@ nlohmann::json dump_image() {
   const auto counts = detail::satellite_tp_counts(s.family);
   const uint32_t sum = std::accumulate(counts.begin(), counts.end(), 0u);
   if (detail::transponder_count_word() != sum) out["transponderCountWord"] = detail::transponder_count_word();
+  if (const nlohmann::json capacities = detail::dump_capacities(); !capacities.is_null()) out["capacities"] = capacities;
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "blocks.h"
+#include "capacities_json.h"
 #include "family_names.h"
 #include "favourites_json.h"
 #include "firmware.h"
@@ -69,7 +70,11 @@ bool load_image_json(const nlohmann::json& image, std::string& error) {
   detail::FieldReader in(image, "image", error);
   const auto model = static_cast<uint16_t>(in.number("model", 0xFFFF, true));
   const auto family = load_family(in);
-  if (!family || !detail::map_blocks(*family, error)) return reset(), false;
+  if (!family) return reset(), false;
+  FamilyCapacity capacity{};
+  if (!detail::load_capacities(in.field("capacities"), *family, capacity, error) ||
+      !detail::map_blocks(*family, capacity, error))
+    return reset(), false;
   detail::pool_reset();
   detail::providers_reset();
   detail::state().family = *family;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/firmware_exports.h"
 #include "receiver.h"
 #include "scratch_disk.h"
 
@@ -144,7 +145,7 @@ TEST_F(Dispatch, PowerDownEventStopsTheReceiver) {
   using PutDevEvtFunction = dword (*)(word, dword);
   auto putDevEvt = reinterpret_cast<PutDevEvtFunction>(dlsym(RTLD_DEFAULT, "PutDevEvt"));
   g_onEvent = [&](const Event& e) {
-    if (e.code == RCV_EVT_KEY) putDevEvt(0xEF00, 0);
+    if (e.code == RCV_EVT_KEY) putDevEvt(SHUTDOWN_EVENT, 0);
   };
   receiver.run_ticks(10);
   EXPECT_FALSE(receiver.stopped());

@@ -29,7 +29,7 @@ TEST(FirmwareGuard, WritingOneBytePastAnyBlockCrashes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   std::string error;
   ASSERT_TRUE(fw::load_image_json(nlohmann::json::parse(kCable), error)) << error;
-  const FamilyCapacity& c = *FamilyCapacityOf(7);
+  const FamilyCapacity c = fw::detail::default_capacity(fw::Family::cable);
   const Block blocks[] = {
       {"tv", [] { return _tvSvc; }, c.tvServices * 32u},
       {"radio", [] { return _radioSvc; }, c.radioServices * 32u},

@@ -103,6 +103,11 @@ TEST_F(FirmwareImage, FaultyImagesAreRefusedWithTheirPath) {
       {"/favourites/0/services/0", nlohmann::json{{"tv", 1}}, "favourites[0].services[0]: no tv service 1"},
       {"/timers/0/start", "2026-02-30 20:15", "timers[0].start: must be"},
       {"/current", nlohmann::json{{"radio", 0}}, "current: no radio service 0"},
+      {"/capacities", nlohmann::json{{"tvServices", 0}}, "capacities.tvServices: 0 is out of range 1..65535"},
+      {"/capacities", nlohmann::json{{"transponders", 70000}}, "capacities.transponders: 70000 is out of range"},
+      {"/capacities", nlohmann::json{{"satellites", 256}}, "capacities.satellites: 256 is out of range"},
+      {"/capacities", nlohmann::json{{"tvSvc", 100}}, "capacities: unknown key \"tvSvc\""},
+      {"/capacities", nlohmann::json{{"tvServices", 100}, {"radioServices", 0}}, "capacities.radioServices: 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pointer);
@@ -120,10 +125,11 @@ TEST_F(FirmwareImage, TooManyServicesForTheFamilyAreRefused) {
   nlohmann::json image = small_image();
   const nlohmann::json service = image["tvServices"][0];
   image["radioServices"] = nlohmann::json::array();
-  for (uint32_t i = 0; i <= FamilyCapacityOf(5)->radioServices; ++i) image["radioServices"].push_back(service);
+  const uint32_t capacity = fw::detail::default_capacity(fw::Family::satellite).radioServices;
+  for (uint32_t i = 0; i <= capacity; ++i) image["radioServices"].push_back(service);
   std::string error;
   EXPECT_FALSE(fw::load_image_json(image, error));
-  EXPECT_EQ(error, "radioServices: more than " + std::to_string(FamilyCapacityOf(5)->radioServices));
+  EXPECT_EQ(error, "radioServices: more than " + std::to_string(capacity));
 }
 
 TEST_F(FirmwareImage, UnreadableFilesGiveAMessage) {

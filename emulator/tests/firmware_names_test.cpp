@@ -66,7 +66,7 @@ TEST_F(FirmwareNames, NamesLongerThanTheRecordsTextKeepUpTo63Characters) {
 
 TEST_F(FirmwareNames, AFullPoolIsCompactedAndThenRefusesWithoutOverrun) {
   // Fill the pool with distinct names held by TV slots, then release every other one.
-  const std::size_t slots = FamilyCapacityOf(6)->tvServices;
+  const std::size_t slots = fw::detail::default_capacity(fw::Family::terrestrial).tvServices;
   std::size_t stored = 0;
   char name[64];
   for (; stored < slots; ++stored) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/key_step.h"
+#include "platform/key_codes.h"
 #include "remote_keys.h"
 
 namespace {

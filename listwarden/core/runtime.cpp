@@ -6,19 +6,8 @@
 
 #include "build_settings.h"
 #include "core/entry.h"
+#include "platform/plugin_header.h"
 #include "platform/rcv_api.h"
-
-/* The header the platform reads first: magic, layout version, identifier, size of this header. */
-typedef struct RcvPluginHeader {
-  char magic[8];
-  dword layoutVersion;
-  dword pluginId;
-  dword headerSize;
-  byte reserved[12];
-} RcvPluginHeader;
-
-static_assert(sizeof(RcvPluginHeader) == 32, "plug-in header is 32 bytes");
-static_assert(offsetof(RcvPluginHeader, pluginId) == 12, "identifier at 12");
 
 #define EXPORTED extern "C" __attribute__((visibility("default"), used))
 
@@ -27,8 +16,8 @@ EXPORTED const char RCV_Description[128] = "f\xFCr QMX / for QMX";
 EXPORTED const char RCV_BuildDate[64] = LISTWARDEN_BUILD_DATE;
 EXPORTED const dword RCV_PluginId = LISTWARDEN_PLUGIN_ID;
 EXPORTED const char RCV_Author[64] = "Listwarden developers";
-EXPORTED const RcvPluginHeader RCV_Header = {
-    {'R', 'C', 'V', 'A', 'P', 'P', 0, 0}, 1, LISTWARDEN_PLUGIN_ID, sizeof(RcvPluginHeader), {0}};
+EXPORTED const RcvPluginHeader RCV_Header = {RCV_PLUGIN_MAGIC, RCV_PLUGIN_LAYOUT_VERSION, LISTWARDEN_PLUGIN_ID,
+                                              sizeof(RcvPluginHeader), {0}};
 
 /* A plug-in never ends itself this way; it waits for the platform to unload it. */
 extern "C" __attribute__((noreturn)) void abort(void) {

@@ -8,18 +8,23 @@
  *   "_tvSvc", "_radioSvc", "_svcName", "_providerInfo", "_favGrp", "_satInfo", "_tpInfo"
  *        pointer variables holding the address of a channel-table block (null when absent)
  *   "_nTvSvc", "_nRadioSvc"      16-bit service counts
- *   "_powerOnSrc"                16-bit boot reason (2 = switched on by a timer)
+ *   "_powerOnSrc"                16-bit boot reason (BOOT_REASON_USER or BOOT_REASON_TIMER)
  *   "_osdInfo"                   OSD region table, RCV_OSD_ENTRY_SIZE bytes a region
  *   "_rcvTask"                   plug-in table, RCV_TASK_WORDS machine words an entry
  *   "_curRcvTask"                32-bit index of the running plug-in in that table
- *   "PutDevEvt"                  C function (16-bit event, 32-bit value) -> 32-bit
- *   "_Z15Appl_AddSvcNamePKc"     dword Appl_AddSvcName(const char*): name offset in the pool
- *   "_Z20Appl_SetProviderNamePc" dword Appl_SetProviderName(char*): provider index
+ *   "PutDevEvt"                  FirmwarePutDevEvt, a C function
+ *   "_Z15Appl_AddSvcNamePKc"     FirmwareAddSvcName: name offset in the pool
+ *   "_Z20Appl_SetProviderNamePc" FirmwareSetProviderName: provider index
  *   "_Z20Appl_DeleteTvSvcNametb", "_Z23Appl_DeleteRadioSvcNametb"
- *                                void Appl_Delete{Tv,Radio}SvcName(unsigned short slot, bool)
+ *                                FirmwareDeleteSvcName (service slot, flag)
+ *
+ * The emulator defines these symbols with the types below, so a change on either side is a
+ * compile error there.
  */
 
 #include <stdint.h>
+
+#include "platform/rcv_api.h"
 
 enum {
   /* One plug-in table entry is 11 machine words: 44 bytes on the receiver's 32-bit CPU. */
@@ -33,5 +38,21 @@ enum {
 };
 
 typedef uintptr_t RcvTaskWord;
+
+/* Values of "_powerOnSrc". */
+enum { BOOT_REASON_USER = 1, BOOT_REASON_TIMER = 2 };
+
+/* The device event that powers the receiver down. */
+enum { SHUTDOWN_EVENT = 0xEF00 };
+
+/* "_nTvSvc", "_nRadioSvc" and "_powerOnSrc". */
+typedef word FirmwareCount;
+typedef word FirmwareBootReason;
+
+/* The firmware's functions: the device event queue and the name-pool and provider calls. */
+typedef dword FirmwarePutDevEvt(word event, dword value);
+typedef dword FirmwareAddSvcName(const char* name);
+typedef dword FirmwareSetProviderName(char* name);
+typedef void FirmwareDeleteSvcName(unsigned short slot, bool flag);
 
 #endif

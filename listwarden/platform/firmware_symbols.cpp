@@ -42,9 +42,9 @@ byte* FIS_vFlashBlockFavoriteGroup(void) { return BlockValue(&favoriteGroups, "_
 byte* FIS_vFlashBlockSatInfo(void) { return BlockValue(&satInfo, "_satInfo"); }
 byte* FIS_vFlashBlockTransponderInfo(void) { return BlockValue(&tpInfo, "_tpInfo"); }
 
-word* FIS_vnTvSvc(void) { return (word*)Cached(&nTvSvc, "_nTvSvc"); }
-word* FIS_vnRadioSvc(void) { return (word*)Cached(&nRadioSvc, "_nRadioSvc"); }
-word* FIS_vBootReason(void) { return (word*)Cached(&bootReason, "_powerOnSrc"); }
+FirmwareCount* FIS_vnTvSvc(void) { return (FirmwareCount*)Cached(&nTvSvc, "_nTvSvc"); }
+FirmwareCount* FIS_vnRadioSvc(void) { return (FirmwareCount*)Cached(&nRadioSvc, "_nRadioSvc"); }
+FirmwareBootReason* FIS_vBootReason(void) { return (FirmwareBootReason*)Cached(&bootReason, "_powerOnSrc"); }
 byte* FIS_vOsdMap(void) { return (byte*)Cached(&osdMap, "_osdInfo"); }
 RcvTaskWord* FIS_vRCVTable(void) { return (RcvTaskWord*)Cached(&rcvTable, "_rcvTask"); }
 dword* FIS_vCurRcvTask(void) { return (dword*)Cached(&curRcvTask, "_curRcvTask"); }

@@ -19,17 +19,17 @@ byte* FIS_vFlashBlockSatInfo(void);
 byte* FIS_vFlashBlockTransponderInfo(void);
 
 /* Address accessors. */
-word* FIS_vnTvSvc(void);
-word* FIS_vnRadioSvc(void);
-word* FIS_vBootReason(void);
+FirmwareCount* FIS_vnTvSvc(void);
+FirmwareCount* FIS_vnRadioSvc(void);
+FirmwareBootReason* FIS_vBootReason(void);
 byte* FIS_vOsdMap(void);
 RcvTaskWord* FIS_vRCVTable(void);
 dword* FIS_vCurRcvTask(void);
 
-typedef dword (*Appl_AddSvcNameFn)(const char* name);
-typedef dword (*Appl_SetProviderNameFn)(char* name);
-typedef void (*Appl_DeleteSvcNameFn)(unsigned short slot, bool flag);
-typedef dword (*PutDevEvtFn)(word event, dword param);
+typedef FirmwareAddSvcName* Appl_AddSvcNameFn;
+typedef FirmwareSetProviderName* Appl_SetProviderNameFn;
+typedef FirmwareDeleteSvcName* Appl_DeleteSvcNameFn;
+typedef FirmwarePutDevEvt* PutDevEvtFn;
 
 Appl_AddSvcNameFn FIS_fwAppl_AddSvcName(void);
 Appl_SetProviderNameFn FIS_fwAppl_SetProviderName(void);

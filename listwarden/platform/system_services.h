@@ -3,9 +3,8 @@
 
 /* Boot reason, uptime, power-down, checked allocation, terminal output, weekday names. */
 
+#include "platform/firmware_exports.h"
 #include "platform/rcv_api.h"
-
-enum { BOOT_REASON_TIMER = 2, SHUTDOWN_EVENT = 0xEF00 };
 
 extern const char WDString[7][4];
 extern char puffer[1024];

@@ -7,7 +7,7 @@
 #include <set>
 #include <thread>
 
-#include "core/key_step.h"
+#include "platform/key_codes.h"
 
 namespace {
 
