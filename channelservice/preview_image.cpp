@@ -3,6 +3,7 @@
 #include <string>
 
 #include "channeltables/transponder_tuning.h"
+#include "hostlib/family_names.h"
 
 namespace channelservice {
 namespace {
@@ -19,11 +20,7 @@ unsigned number_or_zero(const json& object, const char* key) {
 std::optional<std::uint32_t> image_system_type(const json& image) {
   const auto family = image.find("family");
   if (family == image.end() || !family->is_string()) return std::nullopt;
-  const std::string name = family->get<std::string>();
-  if (name == "satellite") return 5;
-  if (name == "terrestrial") return 6;
-  if (name == "cable") return 7;
-  return std::nullopt;
+  return hostlib::family_system_type(family->get<std::string>());
 }
 
 TransponderRecord image_transponder(const json& tp) {

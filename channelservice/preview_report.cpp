@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "hostlib/family_names.h"
 #include "preview_image.h"
 #include "record_summary.h"
 
@@ -44,10 +45,6 @@ std::string diff_counts_text(const json& counts) {
   return text;
 }
 
-std::string family_name(std::uint32_t systemType) {
-  return systemType == 5 ? "satellite" : systemType == 6 ? "terrestrial" : "cable";
-}
-
 }  // namespace
 
 Preview analyse_walk(std::vector<PreviewRecord> records, WalkRun walk, std::uint32_t systemType) {
@@ -87,7 +84,7 @@ Preview preview_records(const fs::path& receiver, std::vector<PreviewRecord> rec
 }
 
 void print_preview(const Preview& preview, std::ostream& out) {
-  out << "preview of " << preview.records.size() << " records on a " << family_name(preview.systemType)
+  out << "preview of " << preview.records.size() << " records on a " << hostlib::family_name(preview.systemType, "cable")
       << " receiver (walk ended: " << preview.walk.stop << ")\n";
   for (const RecordPreview& r : preview.records)
     out << r.record.label << "  " << kind_name(r.kind) << ": " << outcome_text(r.outcome)

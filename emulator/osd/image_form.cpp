@@ -4,6 +4,8 @@
 
 #include <zlib.h>
 
+#include "hostlib/little_endian.h"
+
 namespace rcvemu::osd {
 
 namespace {
@@ -26,12 +28,6 @@ std::vector<uint8_t> pack(const std::vector<uint32_t>& argb, ImagePixelFormat fo
   return bytes;
 }
 
-uint32_t read_le(const uint8_t* at, uint32_t count) {
-  uint32_t value = 0;
-  for (uint32_t i = 0; i < count; ++i) value |= uint32_t{at[i]} << (8 * i);
-  return value;
-}
-
 std::optional<std::string> check_record(const RcvImage& image) {
   if (image.magic0 != 1 || image.magic1 != 0 || image.magic3 != 2) return "bad record magic";
   if (image.pixelFormat != kPixels16 && image.pixelFormat != kPixels32) return "unknown pixel format";
@@ -42,7 +38,7 @@ std::optional<std::string> check_record(const RcvImage& image) {
   if (image.data == nullptr) return "no pixel data";
   for (int i = 0; i < 4; ++i)
     if (image.data[i] != kDataMagic[i]) return "bad data magic";
-  const uint32_t packed = read_le(image.data + 4, 4);
+  const uint32_t packed = hostlib::read_le(image.data + 4, 4);
   if (packed == 0 || packed > compressBound(image.unpackedSize)) return "bad compressed length";
   return std::nullopt;
 }
@@ -84,10 +80,8 @@ std::vector<uint8_t> encode_image_data(const std::vector<uint32_t>& argb, ImageP
   if (compress2(data.data() + kImageDataHeaderSize, &packedSize, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
     return {};
   data.resize(kImageDataHeaderSize + packedSize);
-  for (int i = 0; i < 4; ++i) {
-    data[i] = kDataMagic[i];
-    data[4 + i] = static_cast<uint8_t>(packedSize >> (8 * i));
-  }
+  for (int i = 0; i < 4; ++i) data[i] = kDataMagic[i];
+  hostlib::write_le(data.data() + 4, 4, static_cast<uint32_t>(packedSize));
   return data;
 }
 
@@ -105,14 +99,14 @@ std::optional<DecodedImage> decode_image(const RcvImage* image, std::string& err
   decoded.width = static_cast<int>(image->dimensions & 0xFFFF);
   decoded.height = static_cast<int>(image->dimensions >> 16);
   std::vector<uint8_t> raw(image->unpackedSize);
-  if (auto problem = inflate_exactly(image->data + kImageDataHeaderSize, read_le(image->data + 4, 4), raw)) {
+  if (auto problem = inflate_exactly(image->data + kImageDataHeaderSize, hostlib::read_le(image->data + 4, 4), raw)) {
     error = *problem;
     return std::nullopt;
   }
   const uint32_t step = bytes_per_pixel(decoded.format);
   decoded.pixels.resize(raw.size() / step);
   for (std::size_t i = 0; i < decoded.pixels.size(); ++i) {
-    const uint32_t value = read_le(&raw[i * step], step);
+    const uint32_t value = hostlib::read_le(&raw[i * step], step);
     decoded.pixels[i] = decoded.format == kPixels16 ? from_argb1555(static_cast<uint16_t>(value)) : value;
   }
   return decoded;

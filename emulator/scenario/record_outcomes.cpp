@@ -9,6 +9,7 @@
 
 #include "channeltables/records.h"
 #include "hostlib/latin1.h"
+#include "hostlib/little_endian.h"
 #include "update/update_record.h"
 
 namespace rcvemu::scenario {
@@ -34,7 +35,7 @@ void name_from_record(const fs::path& folder, RecordOutcome& outcome) {
   std::ifstream in(folder / (std::to_string(outcome.record) + ".dat"), std::ios::binary);
   char bytes[UPDATE_RECORD_SIZE];
   if (!in.read(bytes, sizeof bytes)) return;
-  const uint32_t type = static_cast<uint8_t>(bytes[UR_TYPE_OFFSET]) | static_cast<uint8_t>(bytes[UR_TYPE_OFFSET + 1]) << 8;
+  const uint32_t type = hostlib::read_le(reinterpret_cast<const uint8_t*>(bytes + UR_TYPE_OFFSET), 2);
   outcome.type = type == 0 ? "TV" : type == 1 ? "radio" : "";
   const char* name = bytes + UR_NEW_SERVICE_OFFSET + offsetof(ServiceRecord, name);
   outcome.service = hostlib::latin1_to_utf8(std::string_view(name, strnlen(name, sizeof ServiceRecord::name)));
