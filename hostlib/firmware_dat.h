@@ -17,26 +17,10 @@ namespace hostlib {
 
 inline constexpr std::uint32_t kFirmwareDatMagic = 0x12345678;
 inline constexpr std::size_t kFirmwareDatHeaderSize = 20;
-inline constexpr std::size_t kFirmwareDatMagicOffset = 0;
-inline constexpr std::size_t kFirmwareDatDateOffset = 4;
-inline constexpr std::size_t kFirmwareDatZeroWordOffset = 8;
-inline constexpr std::size_t kFirmwareDatCountOffset = 12;
-
 inline constexpr std::size_t kFirmwareDatRecordSize = 348;
-inline constexpr std::size_t kModelSystemIdOffset = 0;
-inline constexpr std::size_t kModelNameOffset = 4;
-inline constexpr std::size_t kModelSystemTypeOffset = 292;
-inline constexpr std::size_t kModelRemoteTypeOffset = 320;
-inline constexpr std::size_t kModelRecordingSlotsOffset = 324;
 // The name field, and the most characters a name has beside its terminating zero.
-inline constexpr std::size_t kModelNameField = kModelSystemTypeOffset - kModelNameOffset;
+inline constexpr std::size_t kModelNameField = 288;
 inline constexpr std::size_t kModelNameChars = kModelNameField - 1;
-
-static_assert(kFirmwareDatCountOffset + 4 <= kFirmwareDatHeaderSize);
-static_assert(kModelSystemIdOffset + 2 <= kModelNameOffset);
-static_assert(kModelSystemTypeOffset + 4 <= kModelRemoteTypeOffset);
-static_assert(kModelRemoteTypeOffset + 4 <= kModelRecordingSlotsOffset);
-static_assert(kModelRecordingSlotsOffset + 4 <= kFirmwareDatRecordSize);
 
 struct FirmwareDatModel {
   std::uint16_t systemId = 0;
