@@ -33,21 +33,11 @@ static void NativeOr(void* record, unsigned offset, unsigned bytes, uint32_t val
   }
 }
 
-/* The firmware word of a row, each width read in one step (decoding runs once per service). */
-static uint32_t FirmwareWord(const byte* p, unsigned bytes) {
-  switch (bytes) {
-    case 1: return p[0];
-    case 2: return (uint32_t)p[0] | (uint32_t)p[1] << 8;
-    case 4: return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
-    default: return LeRead(p, bytes);
-  }
-}
-
 void FieldsDecode(const FieldSpec* fields, unsigned count, const byte* firmware, void* record) {
   for (unsigned i = 0; i < count; ++i) {
     const FieldSpec* f = &fields[i];
     if (f->width == 0) continue;
-    const uint32_t value = (FirmwareWord(firmware + f->fwOffset, f->fwBytes) >> f->fwShift) & FieldWidthMask(f->width);
+    const uint32_t value = (LeRead(firmware + f->fwOffset, f->fwBytes) >> f->fwShift) & FieldWidthMask(f->width);
     NativeOr(record, f->recOffset, f->recBytes, value << f->recShift);
   }
 }

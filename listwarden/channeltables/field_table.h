@@ -7,6 +7,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/little_endian.h"
 #include "platform/rcv_api.h"
 
 struct FieldSpec {
@@ -18,18 +19,6 @@ struct FieldSpec {
   uint8_t recBytes;  /* 1, 2 or 4: width of the neutral field */
   uint8_t recShift;  /* lowest bit of this part within the neutral field */
 };
-
-/* Little-endian access byte by byte, for words that may lie at any address. Inline: every table
-   walk reads its keys through them. */
-static inline uint32_t LeRead(const byte* p, unsigned bytes) {
-  uint32_t value = 0;
-  for (unsigned i = bytes; i > 0; --i) value = (value << 8) | p[i - 1];
-  return value;
-}
-
-static inline void LeWrite(byte* p, unsigned bytes, uint32_t value) {
-  for (unsigned i = 0; i < bytes; ++i) p[i] = (byte)(value >> (8 * i));
-}
 
 static inline uint32_t FieldWidthMask(unsigned width) {
   return width >= 32 ? 0xFFFFFFFFu : (((uint32_t)1 << width) - 1);
@@ -52,6 +41,45 @@ void FieldReplace(const FieldSpec* field, const void* record, byte* firmware);
 /* Copies at most maxChars characters of text up to its first zero byte; the rest of the field
    (maxChars + 1 bytes) is zero. */
 void TextFieldCopy(char* field, unsigned maxChars, const char* text);
+
+/* Compile-time checks of a table, each used by a static_assert beside it: every row lies inside
+   its firmware word and record of fwSize bytes and inside its neutral field and record of recSize
+   bytes, and no two rows share a bit on either side. */
+static constexpr int FieldWordWidthValid(unsigned bytes) { return bytes == 1 || bytes == 2 || bytes == 4; }
+
+static constexpr int FieldRowFits(const FieldSpec& f, unsigned fwSize, unsigned recSize) {
+  return f.width == 0 ||
+         (FieldWordWidthValid(f.fwBytes) && f.fwOffset + f.fwBytes <= fwSize && f.fwShift + f.width <= 8u * f.fwBytes &&
+          FieldWordWidthValid(f.recBytes) && f.recOffset + f.recBytes <= recSize &&
+          f.recShift + f.width <= 8u * f.recBytes);
+}
+
+/* Bits are numbered from the record's first byte, as little-endian words lay them out. */
+static constexpr int FieldBitsOverlap(unsigned firstA, unsigned widthA, unsigned firstB, unsigned widthB) {
+  return widthA != 0 && widthB != 0 && firstA < firstB + widthB && firstB < firstA + widthA;
+}
+
+static constexpr int FieldRowsOverlap(const FieldSpec& a, const FieldSpec& b) {
+  return FieldBitsOverlap(8u * a.fwOffset + a.fwShift, a.width, 8u * b.fwOffset + b.fwShift, b.width) ||
+         FieldBitsOverlap(8u * a.recOffset + a.recShift, a.width, 8u * b.recOffset + b.recShift, b.width);
+}
+
+static constexpr int FieldsFit(const FieldSpec* fields, unsigned count, unsigned fwSize, unsigned recSize) {
+  for (unsigned i = 0; i < count; ++i) {
+    if (!FieldRowFits(fields[i], fwSize, recSize)) return 0;
+    for (unsigned j = 0; j < i; ++j)
+      if (FieldRowsOverlap(fields[i], fields[j])) return 0;
+  }
+  return 1;
+}
+
+/* Whether the firmware bytes [offset, offset + bytes) are left to code outside the table. */
+static constexpr int FieldsLeaveFree(const FieldSpec* fields, unsigned count, unsigned offset, unsigned bytes) {
+  for (unsigned i = 0; i < count; ++i)
+    if (FieldBitsOverlap(8u * fields[i].fwOffset + fields[i].fwShift, fields[i].width, 8u * offset, 8u * bytes))
+      return 0;
+  return 1;
+}
 
 #define FIELD_COUNT(table) (sizeof(table) / sizeof((table)[0]))
 /* The offset and width of a neutral record's field, as a row's recOffset and recBytes. */

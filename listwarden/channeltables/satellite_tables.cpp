@@ -1,9 +1,9 @@
 #include "channeltables/capacities.h"
-#include "channeltables/field_table.h"
 #include "channeltables/satellite_block.h"
 #include "channeltables/transponder_tables.h"
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"
+#include "platform/little_endian.h"
 
 static int SatelliteCountIsZero(const byte* block, uint32_t n) {
   const byte* record = block + (uintptr_t)n * FW_SATELLITE_RECORD_SIZE;

@@ -2,47 +2,11 @@
 
 #include "channeltables/capacities.h"
 #include "channeltables/field_table.h"
+#include "channeltables/service_fields.h"
 #include "channeltables/service_slots.h"
 #include "channeltables/service_table.h"
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"
-
-#define SV(field) NEUTRAL_FIELD(ServiceRecord, field)
-#define SV_BYTE(field, i) (uint8_t)(offsetof(ServiceRecord, field) + (i)), 1
-
-enum { FW_SVC_NAME_OFFSET = 16, FW_SVC_PROVIDER_OFFSET = 20 };
-
-/* The 32-byte firmware service record, the same on every family. The name offset (bytes 16-19) and
-   the provider index (bytes 20-21) are translated through the name pool and the provider table. */
-static constexpr FieldSpec kServiceFields[] = {
-    {0, 4, 0, 8, SV(satIndex), 0},
-    {0, 4, 8, 8, SV(opaque1), 0},
-    {0, 4, 16, 10, SV(tpIndex), 0},
-    {0, 4, 26, 2, SV(tuners), 0},
-    {0, 4, 28, 1, SV(opaque16), 0},
-    {0, 4, 29, 1, SV(opaque12), 0},
-    {0, 4, 30, 1, SV(scrambled), 0},
-    {0, 4, 31, 1, SV(opaque4), 0},
-    {4, 2, 0, 16, SV(serviceId), 0},
-    {6, 2, 0, 16, SV(pmtPid), 0},
-    {8, 2, 0, 16, SV(pcrPid), 0},
-    {10, 2, 0, 16, SV(opaque30), 0},
-    {12, 2, 0, 16, SV(opaque32), 0},
-    {14, 2, 0, 16, SV(opaque102), 0},
-    {22, 2, 0, 16, SV(opaque34), 0},
-    {24, 1, 0, 8, SV_BYTE(opaque104, 0), 0},
-    {25, 1, 0, 8, SV_BYTE(opaque104, 1), 0},
-    {26, 1, 0, 8, SV_BYTE(opaque104, 2), 0},
-    {27, 1, 0, 8, SV_BYTE(opaque104, 3), 0},
-    {28, 1, 0, 8, SV_BYTE(opaque104, 4), 0},
-    {29, 1, 0, 8, SV_BYTE(opaque104, 5), 0},
-    {30, 2, 0, 16, SV(opaque36), 0},
-};
-
-/* The rows FlashServiceGetTuning reads. */
-enum { SVC_ROW_SAT_INDEX = 0, SVC_ROW_TUNERS = 3 };
-static_assert(kServiceFields[SVC_ROW_SAT_INDEX].recOffset == offsetof(ServiceRecord, satIndex), "satIndex row");
-static_assert(kServiceFields[SVC_ROW_TUNERS].recOffset == offsetof(ServiceRecord, tuners), "tuners row");
 
 int FlashServiceGetTuning(int type, int index, byte* satIndex, byte* tuners) {
   const byte* slot = ServiceSlot(type, index);

@@ -1,7 +1,7 @@
 #include "channeltables/capacities.h"
-#include "channeltables/field_table.h"
 #include "channeltables/service_table.h"
 #include "platform/firmware_symbols.h"
+#include "platform/little_endian.h"
 
 enum { FAV_NUMBERS_OFFSET = 12, FAV_TYPES_OFFSET = 212, FAV_COUNT_OFFSET = 312 };
 

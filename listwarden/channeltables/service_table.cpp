@@ -1,7 +1,7 @@
 #include "channeltables/service_table.h"
 
 #include "channeltables/capacities.h"
-#include "channeltables/field_table.h"
+#include "channeltables/service_fields.h"
 #include "channeltables/service_slots.h"
 #include "platform/firmware_symbols.h"
 
@@ -24,7 +24,7 @@ int FlashServiceSetInfo(int type, int index, const ServiceRecord* record) {
   return FlashServiceEncode(slot, record);
 }
 
-/* Compares the keys straight from the firmware records, without decoding them. */
+/* Compares the keys straight from the firmware records, through their rows, without decoding them. */
 int ServiceKeysFindFrom(int type, word serviceId, word pmtPid, word pcrPid, int from) {
   const byte* first = ServiceSlot(type, 0);
   if (!first || from < 0) return -1;
@@ -33,7 +33,9 @@ int ServiceKeysFindFrom(int type, word serviceId, word pmtPid, word pcrPid, int 
   if (total > capacity) total = capacity;
   for (int i = from; i < total; ++i) {
     const byte* p = first + (uintptr_t)i * FW_SERVICE_RECORD_SIZE;
-    if (LeRead(p + 4, 2) == serviceId && LeRead(p + 6, 2) == pmtPid && LeRead(p + 8, 2) == pcrPid) return i;
+    if (FieldGet(&kServiceFields[SVC_ROW_SERVICE_ID], p) == serviceId &&
+        FieldGet(&kServiceFields[SVC_ROW_PMT_PID], p) == pmtPid && FieldGet(&kServiceFields[SVC_ROW_PCR_PID], p) == pcrPid)
+      return i;
   }
   return -1;
 }

@@ -5,6 +5,7 @@
 #include "channeltables/transponder_tables.h"
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"
+#include "platform/little_endian.h"
 
 enum { MAX_TP_RECORD_SIZE = 16 };
 

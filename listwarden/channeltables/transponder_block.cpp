@@ -4,6 +4,7 @@
 #include "channeltables/transponder_tables.h"
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"
+#include "platform/little_endian.h"
 
 int TransponderBlockOpen(TransponderBlock* block) {
   dword systemType = GetSystemType();

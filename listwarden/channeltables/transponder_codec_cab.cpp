@@ -15,6 +15,8 @@ static constexpr FieldSpec kFields[] = {
     {10, 1, 0, 8, TP(modulation), 0},
     {11, 1, 0, 8, TP(opaque36), 0},
 };
+static_assert(FieldsFit(kFields, FIELD_COUNT(kFields), FW_TP_RECORD_SIZE_CAB, sizeof(TransponderRecord)),
+              "transponder rows inside the records, no bit twice");
 
 extern const TransponderFamily kTransponderFamily_ST_QMXC = {
     7, FW_TP_RECORD_SIZE_CAB, kFields, FIELD_COUNT(kFields), kNoField, kIdentA, kIdentB, kNoField,

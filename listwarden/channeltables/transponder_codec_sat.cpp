@@ -25,6 +25,8 @@ static constexpr FieldSpec kFields[] = {
     {12, 2, 1, 15, TP(opaque42), 0},
     kIdentB,
 };
+static_assert(FieldsFit(kFields, FIELD_COUNT(kFields), FW_TP_RECORD_SIZE_SAT, sizeof(TransponderRecord)),
+              "transponder rows inside the records, no bit twice");
 
 extern const TransponderFamily kTransponderFamily_ST_QMXS = {
     5, FW_TP_RECORD_SIZE_SAT, kFields, FIELD_COUNT(kFields), kSatIndex, kIdentA, kIdentB, kSystem,

@@ -19,6 +19,8 @@ static constexpr FieldSpec kFields[] = {
     kIdentB,
     {14, 2, 0, 16, TP(opaque16), 0},
 };
+static_assert(FieldsFit(kFields, FIELD_COUNT(kFields), FW_TP_RECORD_SIZE_TER, sizeof(TransponderRecord)),
+              "transponder rows inside the records, no bit twice");
 
 extern const TransponderFamily kTransponderFamily_ST_QMXT = {
     6, FW_TP_RECORD_SIZE_TER, kFields, FIELD_COUNT(kFields), kSatIndex, kIdentA, kIdentB, kNoSystem,

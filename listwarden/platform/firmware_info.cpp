@@ -3,6 +3,7 @@
 #include "platform/firmware_info.h"
 
 #include "platform/folders.h"
+#include "platform/little_endian.h"
 #include "platform/system_services.h"
 #include "settings/ini_store.h"
 
@@ -11,13 +12,9 @@ static dword firmwareImageLength = 0;
 
 enum { FWDAT_DATE_OFFSET = 4, FWDAT_ZERO_OFFSET = 8, FWDAT_COUNT_OFFSET = 12 };
 
-dword FirmwareDatWord(const byte* p) {
-  return (dword)p[0] | ((dword)p[1] << 8) | ((dword)p[2] << 16) | ((dword)p[3] << 24);
-}
-
 static int IsValidImage(const byte* image, dword length) {
-  return length >= FWDAT_HEADER_SIZE && FirmwareDatWord(image) == FWDAT_MAGIC &&
-         FirmwareDatWord(image + FWDAT_ZERO_OFFSET) == 0;
+  return length >= FWDAT_HEADER_SIZE && LeRead(image, 4) == FWDAT_MAGIC &&
+         LeRead(image + FWDAT_ZERO_OFFSET, 4) == 0;
 }
 
 /* Reads the open file whole into a new image; 1 when all of it was read. */
@@ -63,7 +60,7 @@ int LoadFirmwareDat(const byte** header, const byte** records) {
 
 dword FirmwareDatRecordCount(void) {
   if (!LoadFirmwareDat(NULL, NULL)) return 0;
-  const int32_t declared = (int32_t)FirmwareDatWord(firmwareImage + FWDAT_COUNT_OFFSET);
+  const int32_t declared = (int32_t)LeRead(firmwareImage + FWDAT_COUNT_OFFSET, 4);
   if (declared <= 0) return 0;
   const dword present = (firmwareImageLength - FWDAT_HEADER_SIZE) / FWDAT_RECORD_SIZE;
   return (dword)declared < present ? (dword)declared : present;
@@ -72,6 +69,6 @@ dword FirmwareDatRecordCount(void) {
 word FirmwareDatMJD(void) {
   const byte* header;
   if (!LoadFirmwareDat(&header, NULL)) return 0;
-  const dword date = FirmwareDatWord(header + FWDAT_DATE_OFFSET);
+  const dword date = LeRead(header + FWDAT_DATE_OFFSET, 4);
   return RCV_MakeMjd((word)(date >> 16), (byte)(date >> 8), (byte)date);
 }

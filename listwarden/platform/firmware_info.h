@@ -33,7 +33,5 @@ word FirmwareDatMJD(void);
 /* The first model record (in file order) whose 16-bit system ID equals systemId, which is compared
    whole, so a value with bits above the low 16 never matches; null when there is none or no file. */
 byte* FirmwareDatFindModel(dword systemId);
-/* The little-endian 32-bit word at p, which may lie at any address. */
-dword FirmwareDatWord(const byte* p);
 
 #endif

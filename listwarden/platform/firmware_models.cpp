@@ -4,6 +4,7 @@
 
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"
+#include "platform/little_endian.h"
 
 word ApplID = 0;
 dword RCV_TableIndex = 0;
@@ -20,7 +21,7 @@ byte* FirmwareDatFindModel(dword systemId) {
   if (count == 0 || !LoadFirmwareDat(NULL, &records)) return NULL;
   for (dword i = 0; i < count; ++i) {
     const byte* record = records + i * FWDAT_RECORD_SIZE;
-    if ((dword)(record[0] | (record[1] << 8)) == systemId) return (byte*)record;
+    if (LeRead(record, 2) == systemId) return (byte*)record;
   }
   return NULL;
 }
@@ -42,7 +43,7 @@ word GetSysID(void) {
 dword GetSystemType(void) {
   if (cachedSystemType != 0) return cachedSystemType;
   const byte* record = FirmwareDatFindModel(GetSysID());
-  if (record != NULL) cachedSystemType = FirmwareDatWord(record + FWDAT_SYSTEM_TYPE_OFFSET);
+  if (record != NULL) cachedSystemType = LeRead(record + FWDAT_SYSTEM_TYPE_OFFSET, 4);
   return cachedSystemType;
 }
 
@@ -58,7 +59,7 @@ const char* GetBoxelString(dword systemId) {
 dword HDD_NumberOfRECSlots(void) {
   if (cachedRecSlots != 0) return cachedRecSlots;
   const byte* record = FirmwareDatFindModel(GetSysID());
-  if (record != NULL) cachedRecSlots = FirmwareDatWord(record + FWDAT_REC_SLOTS_OFFSET);
+  if (record != NULL) cachedRecSlots = LeRead(record + FWDAT_REC_SLOTS_OFFSET, 4);
   if (cachedRecSlots == 0) cachedRecSlots = DEFAULT_REC_SLOTS;
   return cachedRecSlots;
 }

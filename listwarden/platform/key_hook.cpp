@@ -6,6 +6,7 @@
 #include "platform/firmware_exports.h"
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"
+#include "platform/little_endian.h"
 
 int32_t RemoteType = 1;
 RcvEventHandler Original_RCV_EventHandler = NULL;
@@ -27,7 +28,7 @@ static dword TranslateKeyCode(dword code) {
 /* RemoteType from the first model record whose 16-bit ID equals the full system ID. */
 static void TakeRemoteType(void) {
   const byte* record = FirmwareDatFindModel(RCV_GetSystemId());
-  if (record != NULL) RemoteType = (int32_t)FirmwareDatWord(record + FWDAT_REMOTE_TYPE_OFFSET);
+  if (record != NULL) RemoteType = (int32_t)LeRead(record + FWDAT_REMOTE_TYPE_OFFSET, 4);
 }
 
 /* The running plug-in's event-handler word; null without the firmware's plug-in table. */

@@ -2,9 +2,32 @@
 #include <gtest/gtest.h>
 #include <string.h>
 
+#include "channeltables/field_table.h"
 #include "channeltables/transponder_tables.h"
 
 namespace {
+
+// The layout check refuses each kind of broken table, so a table that compiles is really sound.
+struct TinyRecord {
+  uint16_t a;
+  uint8_t b;
+};
+#define TINY(field) NEUTRAL_FIELD(TinyRecord, field)
+constexpr FieldSpec kTinySound[] = {{0, 2, 0, 16, TINY(a), 0}, {2, 1, 0, 4, TINY(b), 0}, {2, 1, 4, 4, TINY(b), 4}};
+constexpr FieldSpec kTinyBitTwice[] = {{0, 2, 0, 16, TINY(a), 0}, {1, 1, 0, 8, TINY(b), 0}};
+constexpr FieldSpec kTinyPastRecord[] = {{2, 2, 0, 8, TINY(b), 0}};
+constexpr FieldSpec kTinyPastWord[] = {{0, 1, 4, 8, TINY(b), 0}};
+constexpr FieldSpec kTinyNeutralTwice[] = {{0, 1, 0, 4, TINY(b), 0}, {1, 1, 0, 4, TINY(b), 2}};
+constexpr FieldSpec kTinyBadWidth[] = {{0, 3, 0, 8, TINY(b), 0}};
+static_assert(FieldsFit(kTinySound, FIELD_COUNT(kTinySound), 3, sizeof(TinyRecord)));
+static_assert(!FieldsFit(kTinyBitTwice, FIELD_COUNT(kTinyBitTwice), 3, sizeof(TinyRecord)));
+static_assert(!FieldsFit(kTinyPastRecord, FIELD_COUNT(kTinyPastRecord), 3, sizeof(TinyRecord)));
+static_assert(!FieldsFit(kTinyPastWord, FIELD_COUNT(kTinyPastWord), 3, sizeof(TinyRecord)));
+static_assert(!FieldsFit(kTinyNeutralTwice, FIELD_COUNT(kTinyNeutralTwice), 3, sizeof(TinyRecord)));
+static_assert(!FieldsFit(kTinyBadWidth, FIELD_COUNT(kTinyBadWidth), 3, sizeof(TinyRecord)));
+static_assert(FieldsLeaveFree(kTinySound, FIELD_COUNT(kTinySound), 3, 1) &&
+              !FieldsLeaveFree(kTinySound, FIELD_COUNT(kTinySound), 1, 1));
+#undef TINY
 
 using Decoder = int (*)(const byte*, TransponderRecord*);
 using Encoder = int (*)(byte*, const TransponderRecord*);

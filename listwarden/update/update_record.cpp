@@ -3,9 +3,9 @@
 #include <stdio.h>
 #include <string.h>
 
-#include "channeltables/field_table.h"
 #include "core/log.h"
 #include "platform/folders.h"
+#include "platform/little_endian.h"
 
 dword chsvcType;
 SatelliteRecord satTable;
