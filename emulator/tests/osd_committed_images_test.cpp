@@ -5,7 +5,7 @@
 #include "osd_test_support.h"
 
 // The generated image source is plain data; this executable does not link the plug-in's code.
-#include "display/images_data.cpp"
+#include "display/generated/images_data.cpp"
 
 namespace {
 

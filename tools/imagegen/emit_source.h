@@ -8,7 +8,7 @@
 
 namespace imagegen {
 
-// The complete text of listwarden/display/images_data.cpp.
+// The complete text of listwarden/display/generated/images_data.cpp.
 std::string images_source();
 
 }  // namespace imagegen

@@ -1,4 +1,4 @@
-// imagegen: draws the plug-in's window images and writes them as listwarden/display/images_data.cpp.
+// imagegen: draws the plug-in's window images and writes them as listwarden/display/generated/images_data.cpp.
 //   imagegen --output FILE    write the source file
 //   imagegen --check FILE     exit 1 unless FILE holds exactly what would be written
 //   imagegen --preview DIR    also write every image as DIR/<name>.png to look at
