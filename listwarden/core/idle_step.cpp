@@ -25,9 +25,9 @@ static void MessageBarTimeout(void) {
 
 /* Waits while an update record is under way: the learn pages share its buffers and window. */
 static void LearnModeStart(void) {
-  if (learntick != 0 && RCV_GetTick() > learntick && action == 0) {
+  if (learntick != 0 && RCV_GetTick() > learntick && action == WALK_IDLE) {
     learntick = 0;
-    addmode = 1;
+    addmode = INFO_LEARN_OLD_SERVICE;
   }
 }
 

@@ -58,7 +58,7 @@ static int MenuKey(dword key) {
   return 0;
 }
 
-static int InChoiceMode(void) { return addmode == 1 || addmode == 2 || action == 2 || action == 4; }
+static int InChoiceMode(void) { return addmode == INFO_LEARN_OLD_SERVICE || addmode == INFO_LEARN_NEW_SERVICE || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE; }
 
 static int IsCursorKey(dword key) {
   return key == KEY_UP || key == KEY_DOWN || key == KEY_TEN_UP || key == KEY_TEN_DOWN;
@@ -71,7 +71,7 @@ static int ChoiceKey(dword key) {
     return 1;
   }
   if (key == KEY_MODE) return WalkModeKey();
-  if (key == KEY_OK && action == 0) {
+  if (key == KEY_OK && action == WALK_IDLE) {
     LearnNextPageKey();
     return 1;
   }
@@ -92,7 +92,7 @@ static int InfoWindowKey(dword key) {
 static int WindowKey(dword key) {
   if (InChoiceMode()) {
     if (ChoiceKey(key)) return 1;
-  } else if (addmode == 3 && key == KEY_OK) {
+  } else if (addmode == INFO_LEARN_CONFIRM && key == KEY_OK) {
     LearnUploadKey();
     return 1;
   }

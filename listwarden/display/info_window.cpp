@@ -24,22 +24,24 @@ static void OpenWindow(void) {
 
 static void DrawScreen(int screen, int index) {
   switch (screen) {
-    case 1: ShowLearnPage1(index); break;
-    case 2: ShowLearnPage2(index); break;
-    case 3: ShowLearnPage3(); break;
-    case 4: case 5: case 6: case 7: ShowUploadMessage(screen); break;
-    case 10: ShowFrequencyChange(); break;
-    case 11: ShowNewServiceInsert(index); break;
-    case 12: ShowNewServiceReplace(index); break;
+    case INFO_LEARN_OLD_SERVICE: ShowLearnPage1(index); break;
+    case INFO_LEARN_NEW_SERVICE: ShowLearnPage2(index); break;
+    case INFO_LEARN_CONFIRM: ShowLearnPage3(); break;
+    case INFO_UPLOAD_STARTED: case INFO_UPLOAD_FAILED: case INFO_UPLOAD_NEW: case INFO_UPLOAD_KNOWN:
+      ShowUploadMessage(screen);
+      break;
+    case INFO_FREQUENCY_CHANGE: ShowFrequencyChange(); break;
+    case INFO_SERVICE_INSERT: ShowNewServiceInsert(index); break;
+    case INFO_SERVICE_REPLACE: ShowNewServiceReplace(index); break;
     default: break;
   }
 }
 
 static void DrawArrows(int screen) {
-  if (screen == 1 || screen == 11 || screen == 12) {
+  if (screen == INFO_LEARN_OLD_SERVICE || screen == INFO_SERVICE_INSERT || screen == INFO_SERVICE_REPLACE) {
     InfoImage(&_upGd, 30, 69);
     InfoImage(&_downGd, 30, 143);
-  } else if (screen == 2) {
+  } else if (screen == INFO_LEARN_NEW_SERVICE) {
     InfoImage(&_upGd, 280, 65);
     InfoImage(&_downGd, 280, 147);
   }
@@ -47,10 +49,10 @@ static void DrawArrows(int screen) {
 
 static void DrawFooter(int screen, const char* pageText) {
   char number[16];
-  if (screen < 4) {
+  if (screen <= INFO_LEARN_CONFIRM) {
     InfoTextField(420, 2, 523, "Lernmodus", INFO_DARK_GREY, &Arial_10B_FontData, ALIGN_RIGHT);
     InfoTextField(420, 340, 523, pageText, INFO_LIGHT_GREY, &Arial_10B_FontData, ALIGN_RIGHT);
-  } else if (screen >= 10) {
+  } else if (screen >= INFO_FREQUENCY_CHANGE) {
     snprintf(number, sizeof number, "%d", (int)last);
     InfoTextField(420, 340, 523, number, INFO_LIGHT_GREY, &Arial_10B_FontData, ALIGN_RIGHT);
   }
@@ -78,5 +80,5 @@ void HideInfo(void) {
   }
   channel = 0;
   addmode = 0;
-  action = 0;
+  action = WALK_IDLE;
 }

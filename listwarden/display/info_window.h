@@ -7,6 +7,21 @@
 
 enum { INFO_LINE_SIZE = 60 };
 
+/* The screens of the info window. The learn mode keeps its page, and then the upload's result, in
+   addmode as one of these numbers. */
+enum InfoScreen {
+  INFO_LEARN_OLD_SERVICE = 1, /* pick the old service */
+  INFO_LEARN_NEW_SERVICE = 2, /* pick the new service */
+  INFO_LEARN_CONFIRM = 3,     /* both picked: OK uploads */
+  INFO_UPLOAD_STARTED = 4,
+  INFO_UPLOAD_FAILED = 5,
+  INFO_UPLOAD_NEW = 6,
+  INFO_UPLOAD_KNOWN = 7,
+  INFO_FREQUENCY_CHANGE = 10,
+  INFO_SERVICE_INSERT = 11,
+  INFO_SERVICE_REPLACE = 12
+};
+
 extern word showregion;
 extern int infoisActive;
 extern char sourcechannel[INFO_LINE_SIZE], targetchannel[INFO_LINE_SIZE];

@@ -122,8 +122,8 @@ TEST(KeyMenu, LearnKeyWithTheCodeArmsTheLearnMode) {
 
 // Outside the normal picture any key drops the info window and goes to the receiver.
 TEST_F(KeyRouting, OtherReceiverStateClosesTheInfoWindow) {
-  action = 2;
-  ShowInfo(11, 0);
+  action = WALK_ASK_INSERT;
+  ShowInfo(INFO_SERVICE_INSERT, 0);
   box.receiver().set_state(5, 0);
   EXPECT_EQ(box.press(KEY_UP), KEY_UP);
   EXPECT_EQ(infoisActive, 0);
@@ -131,38 +131,38 @@ TEST_F(KeyRouting, OtherReceiverStateClosesTheInfoWindow) {
 }
 
 TEST_F(KeyRouting, MenuSubStatePassesOtherKeysOnToTheStateTest) {
-  action = 1;
-  ShowInfo(10, 0);
+  action = WALK_ASK_FREQUENCY;
+  ShowInfo(INFO_FREQUENCY_CHANGE, 0);
   box.receiver().set_state(1, 32);
   EXPECT_EQ(box.press(KEY_OK), KEY_OK);
   EXPECT_EQ(infoisActive, 0);
 }
 
 TEST_F(KeyRouting, CursorKeysActInChoiceMode) {
-  action = 2;
-  ShowInfo(11, 0);
+  action = WALK_ASK_INSERT;
+  ShowInfo(INFO_SERVICE_INSERT, 0);
   totalchannels = 9;
   channel = 3;
   EXPECT_EQ(box.press(KEY_DOWN), kConsumed);
   EXPECT_EQ(channel, 4);
-  action = 1;  // a frequency change has no cursor
+  action = WALK_ASK_FREQUENCY;  // a frequency change has no cursor
   EXPECT_EQ(box.press(KEY_DOWN), KEY_DOWN);
   EXPECT_EQ(channel, 4);
 }
 
 TEST_F(KeyRouting, ModeKeySwitchesOnlyWhileInsertingOrReplacing) {
-  action = 2;
-  ShowInfo(11, 0);
+  action = WALK_ASK_INSERT;
+  ShowInfo(INFO_SERVICE_INSERT, 0);
   EXPECT_EQ(box.press(KEY_MODE), kConsumed);
   EXPECT_EQ(action, 4);
-  action = 0;
+  action = WALK_IDLE;
   addmode = 1;  // a learn page: choice mode, but no insert/replace switch
   EXPECT_EQ(box.press(KEY_MODE), KEY_MODE);
 }
 
 TEST_F(KeyRouting, OkTurnsTheLearnPages) {
   addmode = 1;
-  ShowInfo(1, 0);
+  ShowInfo(INFO_LEARN_OLD_SERVICE, 0);
   EXPECT_EQ(box.press(KEY_OK), kConsumed);
   EXPECT_EQ(addmode, 2);
   addmode = 3;
@@ -171,16 +171,16 @@ TEST_F(KeyRouting, OkTurnsTheLearnPages) {
 }
 
 TEST_F(KeyRouting, InfoWindowSkipsAndPassesUnknownKeys) {
-  action = 1;
-  ShowInfo(10, 0);
+  action = WALK_ASK_FREQUENCY;
+  ShowInfo(INFO_FREQUENCY_CHANGE, 0);
   EXPECT_EQ(box.press(KEY_UP), KEY_UP);
   EXPECT_EQ(box.press(KEY_SKIP), kConsumed);
   EXPECT_EQ(action, 3);
 }
 
 TEST_F(KeyRouting, StopEventClosesBothWindows) {
-  action = 1;
-  ShowInfo(10, 0);
+  action = WALK_ASK_FREQUENCY;
+  ShowInfo(INFO_FREQUENCY_CHANGE, 0);
   DisplayDialogWindow(DIALOG_TUNER_LISTS);
   EXPECT_EQ(box.receiver().send_event(RCV_EVT_STOP, 77, 0), 77u);
   EXPECT_EQ(dialogisActive, -1);

@@ -13,7 +13,7 @@ namespace {
 using DisplayChannelScreens = DisplayReceiverTest;
 
 TEST_F(DisplayChannelScreens, LearnPageOneReadsTheServiceAndItsNeighbours) {
-  ShowInfo(1, 0);
+  ShowInfo(INFO_LEARN_OLD_SERVICE, 0);
   EXPECT_STREQ(prevchannel, "");
   EXPECT_EQ(sourcechannel, Line(1, 0));
   EXPECT_EQ(nextchannel, Line(2, 1));
@@ -27,16 +27,16 @@ TEST_F(DisplayChannelScreens, LearnPageOneReadsTheServiceAndItsNeighbours) {
   FlashTransponderTablesGetInfo(first.satIndex, first.tpIndex, &tp);
   EXPECT_EQ(oldtransponderTable.frequency, tp.frequency);
 
-  ShowInfo(1, totalchannels);
+  ShowInfo(INFO_LEARN_OLD_SERVICE, totalchannels);
   EXPECT_EQ(prevchannel, Line(totalchannels, totalchannels - 1));
   EXPECT_STREQ(nextchannel, "");
 }
 
 TEST_F(DisplayChannelScreens, LearnPageTwoKeepsTheOldSideAndTakesTheNewSatellite) {
-  ShowInfo(1, 0);
+  ShowInfo(INFO_LEARN_OLD_SERVICE, 0);
   const std::string source = sourcechannel;
   const int last = totalchannels;
-  ShowInfo(2, last);
+  ShowInfo(INFO_LEARN_NEW_SERVICE, last);
   EXPECT_EQ(sourcechannel, source);
   EXPECT_EQ(targetchannel, Line(last + 1, last));
   ServiceRecord lastService = {};
@@ -60,7 +60,7 @@ TEST_F(DisplayChannelScreens, InsertPositionsFromFirstToAfterTheLast) {
       {total + 1, Line(total + 1, total), std::to_string(total + 2) + ". " + name, " -"},  // appended
   };
   for (const auto& c : cases) {
-    ShowInfo(11, c.p);
+    ShowInfo(INFO_SERVICE_INSERT, c.p);
     EXPECT_EQ(prevchannel, c.prev) << c.p;
     EXPECT_EQ(sourcechannel, c.source) << c.p;
     EXPECT_EQ(nextchannel, c.next) << c.p;
@@ -69,11 +69,11 @@ TEST_F(DisplayChannelScreens, InsertPositionsFromFirstToAfterTheLast) {
 
 TEST_F(DisplayChannelScreens, ReplacePositionsShowADashAtTheEnds) {
   const int total = totalchannels;
-  ShowInfo(12, 0);
+  ShowInfo(INFO_SERVICE_REPLACE, 0);
   EXPECT_STREQ(prevchannel, "-");
   EXPECT_EQ(targetchannel, Line(1, 0));
   EXPECT_EQ(nextchannel, Line(2, 1));
-  ShowInfo(12, total);
+  ShowInfo(INFO_SERVICE_REPLACE, total);
   EXPECT_EQ(prevchannel, Line(total, total - 1));
   EXPECT_EQ(targetchannel, Line(total + 1, total));
   EXPECT_STREQ(nextchannel, "-");

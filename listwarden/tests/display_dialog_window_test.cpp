@@ -48,7 +48,7 @@ TEST_F(DisplayDialog, HideOnAClosedDialogLeavesOtherRegionsAlone) {
   EXPECT_EQ(dialogisActive, -1);
   EXPECT_TRUE(rcvemu::osd::live_regions().empty());
   EXPECT_EQ(rcvemu::osd::enter_normal_calls(), 1);
-  ShowInfo(4, 0);  // takes the number the dialog had
+  ShowInfo(INFO_UPLOAD_STARTED, 0);  // takes the number the dialog had
   ASSERT_EQ(showregion, dialogregion);
   HideDialogWindow();
   EXPECT_EQ(rcvemu::osd::live_regions().size(), 1u);

@@ -64,7 +64,7 @@ TEST_F(DisplayInfo, SystemLineForEveryPair) {
 TEST_F(DisplayInfo, FrequencyChangeLinesAndTitle) {
   PrepareFrequencyChange(false);
   last = 41;
-  ShowInfo(10, 0);
+  ShowInfo(INFO_FREQUENCY_CHANGE, 0);
   EXPECT_STREQ(sourcesat, "Satellit: Astra 19.2E");
   EXPECT_STREQ(sourcefreq, "Frequenz: 11494MHz H");
   EXPECT_STREQ(targetfreq, "Frequenz: 11053MHz V");
@@ -84,10 +84,10 @@ TEST_F(DisplayInfo, FrequencyChangeLinesAndTitle) {
 
 TEST_F(DisplayInfo, CryptMarkSitsTenPixelsRightOfTheQuotedName) {
   PrepareFrequencyChange(false);
-  ShowInfo(10, 0);
+  ShowInfo(INFO_FREQUENCY_CHANGE, 0);
   const std::vector<uint32_t> plain = rcvemu::osd::region_pixels(showregion);
   PrepareFrequencyChange(true);
-  ShowInfo(10, 0);
+  ShowInfo(INFO_FREQUENCY_CHANGE, 0);
   EXPECT_EQ(targetcrypt, 1);
   EXPECT_STREQ(targetcas, "Verschl\xFCsselt: Ja");
   const std::vector<uint32_t> marked = rcvemu::osd::region_pixels(showregion);
@@ -121,7 +121,7 @@ TEST_F(DisplayInfo, FailedReadsShowNothingOfThePreviousService) {
   // No firmware tables here: every read fails.
   PrepareFrequencyChange(true);
   oldserviceInfo.satIndex = 3;
-  ShowInfo(1, 5);
+  ShowInfo(INFO_LEARN_OLD_SERVICE, 5);
   EXPECT_STREQ(sourcesat, "Satellit: ");
   EXPECT_STREQ(sourcefreq, "Frequenz: 0MHz V");
   EXPECT_STREQ(sourcecas, "Verschl\xFCsselt: Nein");
@@ -132,8 +132,8 @@ TEST_F(DisplayInfo, FailedReadsShowNothingOfThePreviousService) {
 }
 
 TEST_F(DisplayInfo, OpenWindowIsReusedAndHideOnAClosedOneDeletesNothing) {
-  ShowInfo(4, 0);
-  ShowInfo(5, 0);
+  ShowInfo(INFO_UPLOAD_STARTED, 0);
+  ShowInfo(INFO_UPLOAD_FAILED, 0);
   EXPECT_EQ(rcvemu::osd::live_regions().size(), 1u);
   EXPECT_EQ(rcvemu::osd::exit_normal_calls(), 2);
   EXPECT_EQ(rcvemu::osd::enter_normal_calls(), 0);
@@ -146,21 +146,21 @@ TEST_F(DisplayInfo, OpenWindowIsReusedAndHideOnAClosedOneDeletesNothing) {
   ASSERT_EQ(dialogregion, showregion);
   channel = 12;
   addmode = 1;
-  action = 2;
+  action = WALK_ASK_INSERT;
   HideInfo();
   EXPECT_EQ(rcvemu::osd::live_regions().size(), 1u);
   EXPECT_EQ(rcvemu::osd::enter_normal_calls(), 1);
   EXPECT_EQ(channel, 0);
   EXPECT_EQ(addmode, 0);
   EXPECT_EQ(action, 0);
-  ShowInfo(6, 0);
+  ShowInfo(INFO_UPLOAD_NEW, 0);
   EXPECT_EQ(rcvemu::osd::live_regions().size(), 2u);
 }
 
 TEST_F(DisplayInfo, LeftColumnStopsShortOfTheRightOne) {
   std::memset(sourcechannel, 0, sizeof sourcechannel);
   std::memset(sourcechannel, 'W', 40);
-  ShowInfo(3, 0);
+  ShowInfo(INFO_LEARN_CONFIRM, 0);
   const auto [first, last] = ColumnSpan(showregion, 0, 100, 540, 23, 0xFFFFFFFFu);
   EXPECT_EQ(first, 30 + 1);  // W's first full column
   EXPECT_LE(last, 270);

@@ -74,23 +74,23 @@ constexpr int kDasErste = 4330;  // Das Erste HD
 
 TEST_F(DisplayChannelScreenshots, LearnAndNewServiceScreens) {
   last = 44;
-  ShowInfo(1, kServusTv);
+  ShowInfo(INFO_LEARN_OLD_SERVICE, kServusTv);
   Snap("info_1");
-  ShowInfo(2, kDasErste);
+  ShowInfo(INFO_LEARN_NEW_SERVICE, kDasErste);
   Snap("info_2");
-  ShowInfo(3, 0);
+  ShowInfo(INFO_LEARN_CONFIRM, 0);
   Snap("info_3");
   PrepareNewService();
-  ShowInfo(11, kDasErste);
+  ShowInfo(INFO_SERVICE_INSERT, kDasErste);
   Snap("info_11");
-  ShowInfo(12, kDasErste);
+  ShowInfo(INFO_SERVICE_REPLACE, kDasErste);
   Snap("info_12");
 }
 
 TEST_F(DisplayScreenshots, UpdateAndUploadScreens) {
   last = 41;
   PrepareServusTvChange();
-  ShowInfo(10, 0);
+  ShowInfo(INFO_FREQUENCY_CHANGE, 0);
   Snap("info_10");
   for (int screen = 4; screen <= 7; ++screen) {
     ShowInfo(screen, 0);

@@ -33,7 +33,7 @@ using ::testing::HasSubstr;
 
 namespace {
 
-bool question_up() { return action == 1 || action == 2 || action == 4; }
+bool question_up() { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE; }
 
 // Runs the receiver until the download check has run (armed to fire on the next idle event).
 void download(UpdateReceiver& box) {

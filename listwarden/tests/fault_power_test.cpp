@@ -190,7 +190,7 @@ bool start_plugin(rcvemu::Receiver& box, nlohmann::json* original = nullptr) {
 }
 
 void to_question(rcvemu::Receiver& box) {
-  box.run_until([] { return action == 1 || action == 2 || action == 4 || last == newlast; }, 20);
+  box.run_until([] { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE || last == newlast; }, 20);
 }
 
 // 'a' right before an answer key, 'd' once its handling (and the save in it) returned.
@@ -208,10 +208,10 @@ int walk_child(const Scratch& scratch, uint32_t lossAt, int fd) {
   box.set_state(0, 31);
   newlast = 3;
   to_question(box);
-  if (action != 1) return 101;
+  if (action != WALK_ASK_FREQUENCY) return 101;
   answer(box, fd);
   to_question(box);
-  if (action != 2) return 102;
+  if (action != WALK_ASK_INSERT) return 102;
   for (int i = 0; i < 5; ++i) box.press(KEY_UP);
   answer(box, fd);
   box.run_ticks(2);

@@ -64,7 +64,7 @@ void answer_with_fault(const AnswerFault& fault) {
   write_records(box);
   box.receiver().set_state(0, 31);
   newlast = 2;
-  const auto question = [] { return action == 1 || action == 2 || action == 4; };
+  const auto question = [] { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE; };
   ASSERT_TRUE(box.receiver().run_until(question, 20));
   const auto ini = [&] { return box.read(box.program("Listwarden.ini")); };
   EXPECT_THAT(ini(), HasSubstr("Last=0\r\n")) << "stored before the first answer";

@@ -70,8 +70,8 @@ TEST_P(Decision, FollowsTheKeysPresent) {
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {draft}));
   step();
   EXPECT_EQ(action, row.action);
-  EXPECT_EQ(infoisActive, row.action == 3 ? 0 : 1);
-  if (row.action == 2) EXPECT_EQ(channel, 10);
+  EXPECT_EQ(infoisActive, row.action == WALK_DONE ? 0 : 1);
+  if (row.action == WALK_ASK_INSERT) EXPECT_EQ(channel, 10);
   EXPECT_EQ(now(), before_);
 }
 

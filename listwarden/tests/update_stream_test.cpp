@@ -34,7 +34,7 @@ class Streams : public listwarden::testing::RecordsBox {
   }
   // Idle events until the next question or the end of the walk.
   void next() {
-    box_.receiver().run_until([] { return action == 1 || action == 2 || action == 4 || dialogisActive != -1 || exitTick != 0; },
+    box_.receiver().run_until([] { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE || dialogisActive != -1 || exitTick != 0; },
                               2000);
   }
 };

@@ -43,7 +43,7 @@ class Walk : public ::testing::Test {
   }
   // Idle events until a question is up or the walk is over.
   void to_question() {
-    box_->receiver().run_until([] { return action == 1 || action == 2 || action == 4 || last == newlast; }, 20);
+    box_->receiver().run_until([] { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE || last == newlast; }, 20);
   }
   dword press(dword key) { return box_->receiver().press(key); }
   std::string ini() const { return box_->read(box_->program("Listwarden.ini")); }
@@ -81,7 +81,7 @@ TEST_F(Walk, CursorKeysWrapAtBothEnds) {
 TEST_F(Walk, ModeKeySwitchesBetweenInsertingAndReplacing) {
   ASSERT_NO_FATAL_FAILURE(boot({}));
   box_->receiver().run_ticks(1);
-  action = 2;
+  action = WALK_ASK_INSERT;
   channel = 10;
   press(KEY_MODE);
   EXPECT_EQ(action, 4);
@@ -89,7 +89,7 @@ TEST_F(Walk, ModeKeySwitchesBetweenInsertingAndReplacing) {
   press(KEY_MODE);
   EXPECT_EQ(action, 2);
   EXPECT_EQ(channel, 10);
-  action = 4;
+  action = WALK_ASK_REPLACE;
   channel = 4;
   press(KEY_MODE);
   EXPECT_EQ(action, 2);
@@ -268,7 +268,7 @@ TEST_F(Walk, KeyInAnotherReceiverStateDropsTheQuestion) {
 TEST_F(Walk, AnswersOnAWindowWithoutARecordQuestionChangeNothing) {
   ASSERT_NO_FATAL_FAILURE(boot({}, "Mode=0\r\nLast=3\r\nDBVer=94\r\nMagic=" + std::to_string(learnModeCode) + "\r\n"));
   newlast = 3;
-  ShowInfo(6, 0);
+  ShowInfo(INFO_UPLOAD_NEW, 0);
   const std::string saved = ini();
   for (dword key : {KEY_OK, KEY_SKIP}) {
     EXPECT_EQ(press(key), 0u);

@@ -41,23 +41,23 @@ static int ServiceHasNewTuning(const ServiceRecord* service) {
 void DecideRecord(void) {
   if (!FindSat(satTable.name, satTable.position)) {
     WriteLogF("Record %d: other satellite", (int)last);
-    action = 3;
+    action = WALK_DONE;
     return;
   }
   const int oldIndex = FindOldChannel();
   const int newIndex = FindNewChannel();
   if (newIndex != -1 && ServiceHasNewTuning(&tmpserviceInfo)) {
     WriteLogF("Record %d: already present", (int)last);
-    action = 3;
+    action = WALK_DONE;
   } else if (newIndex != -1 || oldIndex != -1) {
     WriteLogF("Record %d: frequency change", (int)last);
-    ShowInfo(10, 0);
-    action = 1;
+    ShowInfo(INFO_FREQUENCY_CHANGE, 0);
+    action = WALK_ASK_FREQUENCY;
   } else {
     WriteLogF("Record %d: new service", (int)last);
     channel = totalchannels + 1;
-    ShowInfo(11, channel);
-    action = 2;
+    ShowInfo(INFO_SERVICE_INSERT, channel);
+    action = WALK_ASK_INSERT;
   }
 }
 

@@ -19,8 +19,8 @@ void LearnNextPageKey(void) {
 }
 
 void LearnUploadKey(void) {
-  addmode = 4;
-  ShowInfo(4, 0);
+  addmode = INFO_UPLOAD_STARTED;
+  ShowInfo(INFO_UPLOAD_STARTED, 0);
   RCV_Delay(100);
 }
 
@@ -29,12 +29,12 @@ int LearnModeBusy(void) {
 }
 
 void LearnModeStep(void) {
-  if (addmode >= 1 && addmode <= 3) {
+  if (addmode >= INFO_LEARN_OLD_SERVICE && addmode <= INFO_LEARN_CONFIRM) {
     ShowInfo(addmode, channel);
-  } else if (addmode == 4) {
+  } else if (addmode == INFO_UPLOAD_STARTED) {
     addmode = ExportAndUpload();
     ShowInfo(addmode, 0);
-  } else if (addmode >= 5) {
+  } else if (addmode >= INFO_UPLOAD_FAILED) {
     addmode = 0;
     const dword now = RCV_GetTick();
     hidetick = now + 300;

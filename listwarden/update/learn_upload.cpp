@@ -7,11 +7,11 @@
 #include "build_settings.h"
 #include "core/entry.h"
 #include "core/log.h"
+#include "display/info_window.h"
 #include "platform/folders.h"
 #include "update/update_record.h"
 
 enum { QUERY_SIZE = 1024, COMMAND_SIZE = 2048, ANSWER_SIZE = 128 };
-enum { UPLOAD_FAILED = 5, UPLOAD_NEW = 6, UPLOAD_KNOWN = 7 };
 
 static const char kProgramFolder[] = "/ProgramFiles/Settings/Listwarden";
 
@@ -52,28 +52,28 @@ static int ReadExportIntoQuery(char* query, unsigned type) {
 static int ReadAnswer(void) {
   char answer[ANSWER_SIZE];
   memset(answer, 0, sizeof answer);
-  if (!HDD_ChangeDir(kProgramFolder)) return UPLOAD_FAILED;
+  if (!HDD_ChangeDir(kProgramFolder)) return INFO_UPLOAD_FAILED;
   RcvFile* file = RCV_Hdd_Fopen("rc.dat");
-  if (!file) return UPLOAD_FAILED;
+  if (!file) return INFO_UPLOAD_FAILED;
   dword length = RCV_Hdd_Flen(file);
   if (length > ANSWER_SIZE - 1) length = ANSWER_SIZE - 1;
   int ok = length == 0 || RCV_Hdd_Fread(answer, length, 1, file) == 1;
   RCV_Hdd_Fclose(file);
-  if (!ok) return UPLOAD_FAILED;
-  return answer[0] == '1' ? UPLOAD_NEW : UPLOAD_KNOWN;
+  if (!ok) return INFO_UPLOAD_FAILED;
+  return answer[0] == '1' ? INFO_UPLOAD_NEW : INFO_UPLOAD_KNOWN;
 }
 
 int ExportAndUpload(void) {
-  if (!WriteExportRecord((dword)serviceType)) return UPLOAD_FAILED;
+  if (!WriteExportRecord((dword)serviceType)) return INFO_UPLOAD_FAILED;
   char query[QUERY_SIZE];
-  if (!ReadExportIntoQuery(query, (unsigned)serviceType)) return UPLOAD_FAILED;
+  if (!ReadExportIntoQuery(query, (unsigned)serviceType)) return INFO_UPLOAD_FAILED;
   char command[COMMAND_SIZE];
   const int length = snprintf(command, sizeof command,
                               "cd /mnt/hd/ProgramFiles; wget -t 1 --timeout=10 --post-data \"%s\" http://%s/channels.php"
                               " -O /mnt/hd/ProgramFiles/Settings/Listwarden/rc.dat",
                               query, LISTWARDEN_CHANNEL_HOST);
-  if (length <= 0 || length >= (int)sizeof command) return UPLOAD_FAILED;
+  if (length <= 0 || length >= (int)sizeof command) return INFO_UPLOAD_FAILED;
   WriteLog(command);
-  if (system(command) != 0) return UPLOAD_FAILED;
+  if (system(command) != 0) return INFO_UPLOAD_FAILED;
   return ReadAnswer();
 }

@@ -2,7 +2,7 @@
 #define LISTWARDEN_UPDATE_LEARN_UPLOAD_H
 
 /* Writes the export record of the two services picked on the learn pages, posts it hex-encoded to
-   the channel service and reads its answer. Gives the result screen: 5 failed, 6 new, 7 known. */
+   the channel service and reads its answer. Gives the result screen: INFO_UPLOAD_FAILED, _NEW or _KNOWN. */
 int ExportAndUpload(void);
 
 /* Builds the form body "add=<hex>&t=..&sid=..&pmid=..&pcid=.." into query (size bytes).

@@ -9,7 +9,7 @@
 #include "update/update_record.h"
 #include "update/walk.h"
 
-int32_t action = 0;
+int32_t action = WALK_IDLE;
 int32_t channel = 0;
 dword shutdown = 0;
 
@@ -36,7 +36,7 @@ static void ReadNextRecord(void) {
     EndWalk();
   } else if (result < 0) {
     WriteLogF("Update record %d is damaged and skipped", (int)last);
-    action = 3;
+    action = WALK_DONE;
   } else {
     DecideRecord();
   }
@@ -45,12 +45,12 @@ static void ReadNextRecord(void) {
 /* A record is done: either the walk goes on with the next idle event, or it ends here. */
 static void CompleteRecord(void) {
   if (last == newlast) EndWalk();
-  action = 0;
+  action = WALK_IDLE;
 }
 
 void UpdateStep(void) {
-  if (last < newlast && action == 0 && !LearnModeBusy())
+  if (last < newlast && action == WALK_IDLE && !LearnModeBusy())
     ReadNextRecord();
-  else if (action == 3)
+  else if (action == WALK_DONE)
     CompleteRecord();
 }

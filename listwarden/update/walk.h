@@ -5,7 +5,14 @@
 
 #include "platform/rcv_api.h"
 
-/* action: 0 none under way, 1 frequency change asked, 2 insert asked, 4 replace asked, 3 done. */
+/* The walk's state in action. */
+enum WalkAction {
+  WALK_IDLE = 0,           /* no record under way */
+  WALK_ASK_FREQUENCY = 1,  /* a frequency change is asked */
+  WALK_ASK_INSERT = 2,     /* a new service's place is asked, to insert it */
+  WALK_DONE = 3,           /* the record is decided: the next step completes it */
+  WALK_ASK_REPLACE = 4     /* a new service's place is asked, to replace the service there */
+};
 extern int32_t action;
 extern int32_t channel;
 /* Linked under its own symbol name, so that it can never stand in for the C library's shutdown()
@@ -17,7 +24,7 @@ void UpdateStep(void);
 
 /* Key effects; the key step routes the keys here. */
 void WalkCursorKey(dword key);  /* 65554, 65565, 65551, 65557 with the wrap rules; redraws */
-int WalkModeKey(void);          /* 65599: 1 when consumed (action 2 or 4) */
+int WalkModeKey(void);          /* 65599: 1 when consumed (an insert or replace asked) */
 void WalkApplyKey(void);        /* 65566 on an open info window */
 void WalkSkipKey(void);         /* 65603 */
 void WalkCancelKey(void);       /* 65559 */

@@ -14,12 +14,12 @@
 
 /* The cursor's top end: after the last TV service while inserting, the last service otherwise. */
 static int32_t CursorTop(void) {
-  const int32_t top = action == 2 ? totalchannels + 1 : totalchannels;
+  const int32_t top = action == WALK_ASK_INSERT ? totalchannels + 1 : totalchannels;
   return top < 0 ? 0 : top;
 }
 
 static void Redraw(void) {
-  const int screen = addmode != 0 ? addmode : (action == 2 ? 11 : 12);
+  const int screen = addmode != 0 ? addmode : (action == WALK_ASK_INSERT ? INFO_SERVICE_INSERT : INFO_SERVICE_REPLACE);
   ShowInfo(screen, channel);
 }
 
@@ -40,37 +40,37 @@ void WalkCursorKey(dword key) {
 }
 
 int WalkModeKey(void) {
-  if (action == 2) {
-    action = 4;
+  if (action == WALK_ASK_INSERT) {
+    action = WALK_ASK_REPLACE;
     if (channel > totalchannels) channel = totalchannels < 0 ? 0 : totalchannels;
-    ShowInfo(12, channel);
+    ShowInfo(INFO_SERVICE_REPLACE, channel);
     return 1;
   }
-  if (action == 4) {
-    action = 2;
+  if (action == WALK_ASK_REPLACE) {
+    action = WALK_ASK_INSERT;
     if (channel == totalchannels) channel = totalchannels + 1;
-    ShowInfo(11, channel);
+    ShowInfo(INFO_SERVICE_INSERT, channel);
     return 1;
   }
   return 0;
 }
 
 /* 1 while the info window asks about an update record (screens 10, 11 and 12). */
-static int RecordQuestionUp(void) { return action == 1 || action == 2 || action == 4; }
+static int RecordQuestionUp(void) { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE; }
 
 /* Stores the answered record with the operation of its kind and logs what reached the receiver. */
 static void StoreAnsweredRecord(void) {
   const int n = (int)last;
   int stored = 0;
-  if (action == 1) {
+  if (action == WALK_ASK_FREQUENCY) {
     stored = UpdateChannelList();
     if (stored) WriteLogF("Record %d: frequency change applied", n);
-  } else if (action == 2) {
+  } else if (action == WALK_ASK_INSERT) {
     stored = AddtoChannelList(channel);
     /* A position past the end leaves the service where it was added, as the last one. */
     const int lastIndex = FlashServiceGetTotal((int)chsvcType) - 1;
     if (stored) WriteLogF("Record %d: inserted at %d", n, channel < lastIndex ? (int)channel : lastIndex);
-  } else if (action == 4) {
+  } else if (action == WALK_ASK_REPLACE) {
     stored = ReplaceinChannelList(channel);
     if (stored) WriteLogF("Record %d: replaced %d", n, (int)channel);
   }
@@ -83,14 +83,14 @@ void WalkApplyKey(void) {
   if (!RecordQuestionUp()) return;
   shutdown = 1;
   StoreAnsweredRecord();
-  action = 3;
+  action = WALK_DONE;
   SaveINI();
 }
 
 void WalkSkipKey(void) {
   if (!RecordQuestionUp()) return;
   WriteLogF("Record %d: skipped by the user", (int)last);
-  action = 3;
+  action = WALK_DONE;
   SaveINI();
 }
 
