@@ -12,6 +12,7 @@
 #include "display/info_window.h"
 #include "platform/firmware_info.h"
 #include "platform/folders.h"
+#include "platform/program_folders.h"
 #include "platform/system_services.h"
 
 dword usetype;
@@ -40,7 +41,7 @@ static void EnsureFolder(const char* name) {
 
 /* /ProgramFiles/Settings/Listwarden with Import; a Logs folder made by hand switches the log on. */
 static void PrepareFolders(void) {
-  HDD_ChangeDir("/ProgramFiles");
+  HDD_ChangeDir(PROGRAMFILES_FOLDER);
   EnsureFolder("Settings");
   HDD_ChangeDir("Settings");
   EnsureFolder("Listwarden");
@@ -51,11 +52,11 @@ static void PrepareFolders(void) {
 
 /* wget and busybox (as tar) in /ProgramFiles; a missing one ends the plug-in when the bar hides. */
 static void CheckTools(void) {
-  HDD_ChangeDir("/ProgramFiles");
+  HDD_ChangeDir(PROGRAMFILES_FOLDER);
   const char* problem = NULL;
   if (!RCV_Hdd_Exist("wget"))
     problem = "Datei wget fehlt!";
-  else if (system("cd /mnt/hd/ProgramFiles; chmod 555 wget") != 0)
+  else if (system("cd " SHELL_PROGRAMFILES_FOLDER "; chmod 555 wget") != 0)
     problem = "Rechte f\xFCr wget konnten nicht gesetzt werden!";
   else if (!RCV_Hdd_Exist("busybox"))
     problem = "Datei busybox fehlt!";
@@ -64,8 +65,8 @@ static void CheckTools(void) {
     exitrcv = 1;
     return;
   }
-  system("chmod 777 /mnt/hd/ProgramFiles/busybox");
-  system("ln -s /mnt/hd/ProgramFiles/busybox /bin/tar");
+  system("chmod 777 " SHELL_PROGRAMFILES_FOLDER "/busybox");
+  system("ln -s " SHELL_PROGRAMFILES_FOLDER "/busybox /bin/tar");
 }
 
 static void ArmDownloadCheck(const char* line, dword delay) {

@@ -5,11 +5,11 @@
 #include <string.h>
 
 #include "platform/folders.h"
+#include "platform/program_folders.h"
 
 dword writelogfile;
 char LogBuffer[LOG_BUFFER_SIZE];
 
-static const char LOG_FOLDER[] = "/ProgramFiles/Settings/Listwarden/Logs";
 static const char LOG_FILE[] = "Listwarden.log";
 
 /* "DD.MM.YYYY hh:mm:ss -> text\r\n" into line; a text too long for the line is cut, the line end
@@ -43,7 +43,7 @@ void WriteLog(const char* text) {
   char line[LOG_LINE_SIZE];
   const size_t length = FormatLogLine(line, sizeof line, text);
   /* Outside the log folder the file would land in whatever folder is current. */
-  if (!HDD_ChangeDir(LOG_FOLDER)) return;
+  if (!HDD_ChangeDir(LOGS_FOLDER)) return;
   AppendToLogFile(line, length);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/firmware_info.h"
 #include "platform/folders.h"
 #include "platform/key_hook.h"
+#include "platform/program_folders.h"
 #include "platform/system_services.h"
 #include "update/tuner_check.h"
 
@@ -61,7 +62,7 @@ static void ResetOutdatedProgress(void) {
   dbver = builtinDbver;
   last = 0;
   SaveINI();
-  system("cd /mnt/hd/ProgramFiles/Settings/Listwarden/Import; rm * -rf");
+  system("cd " SHELL_IMPORT_FOLDER "; rm * -rf");
 }
 
 dword StartupChecks(void) {
@@ -72,7 +73,7 @@ dword StartupChecks(void) {
   CheckPlaybackAndRecordings();
   if (!CheckFirmwareDate()) return 1;
   if (VerifyChannelList() == 0) DisplayDialogWindow(DIALOG_TUNER_LISTS);
-  HDD_ChangeDir("/ProgramFiles/Settings/Listwarden");
+  HDD_ChangeDir(PROGRAM_FOLDER);
   LoadINI();
   ResetOutdatedProgress();
   KeyTranslate(1, RCV_EventHandler);

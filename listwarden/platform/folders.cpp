@@ -3,11 +3,12 @@
 #include <string.h>
 
 #include "platform/firmware_symbols.h"
+#include "platform/program_folders.h"
 
 char RCVDirStack[DIR_STACK_ENTRIES][DIR_PATH_SIZE];
 int32_t RCVDirStackDepth = -1;
 
-enum { UTF8_PATH_SIZE = 256, MOUNT_PREFIX_LENGTH = 7 /* "/mnt/hd" */ };
+enum { UTF8_PATH_SIZE = 256, MOUNT_PREFIX_LENGTH = sizeof SHELL_DISK - 1 };
 
 /* What RCV_Hdd_ChangeDir returned for "/ProgramFiles"; every later success returns the same. */
 static dword changeDirSuccess;
@@ -43,7 +44,7 @@ static size_t Utf8Size(const char* source) {
 
 int HDD_ChangeDir(const char* path) {
   if (changeDirSuccessPending) {
-    changeDirSuccess = RCV_Hdd_ChangeDir("/ProgramFiles");
+    changeDirSuccess = RCV_Hdd_ChangeDir(PROGRAMFILES_FOLDER);
     changeDirSuccessPending = 0;
   }
   if (path == NULL) return 0;

@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include "platform/folders.h"
+#include "platform/program_folders.h"
 #include "settings/ini_store.h"
 
 static int IsSearchableProgramFolder(const char* programFolder) {
@@ -14,15 +15,15 @@ static int IsSearchableProgramFolder(const char* programFolder) {
    file (or is emptied when the program folder did). Gives the location code, 0 if not found. */
 static int SearchProgramFiles(const char* fileName, const char* programFolder, char* returnTo, dword size) {
   int result = INI_FAILED;
-  if (!HDD_ChangeDir("/ProgramFiles")) return result;
+  if (!HDD_ChangeDir(PROGRAMFILES_FOLDER)) return result;
   if (RCV_Hdd_Exist(fileName)) {
     result = INI_PROGRAMFILES;
-    snprintf(returnTo, size, "%s", "/ProgramFiles");
+    snprintf(returnTo, size, "%s", PROGRAMFILES_FOLDER);
   }
   if (!HDD_ChangeDir("Settings")) return result;
   if (RCV_Hdd_Exist(fileName)) {
     result = INI_SETTINGS;
-    snprintf(returnTo, size, "%s", "/ProgramFiles/Settings");
+    snprintf(returnTo, size, "%s", SETTINGS_FOLDER);
   }
   if (!IsSearchableProgramFolder(programFolder) || !HDD_ChangeDir(programFolder)) return result;
   if (RCV_Hdd_Exist(fileName)) {

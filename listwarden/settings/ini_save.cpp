@@ -10,6 +10,7 @@
 #include <string.h>
 
 #include "platform/folders.h"
+#include "platform/program_folders.h"
 #include "settings/ini_store.h"
 
 enum { INI_NAME_SIZE = 256 };
@@ -17,7 +18,7 @@ enum { INI_NAME_SIZE = 256 };
 /* Changes into the folder of a save location (creating the Settings folders when missing). */
 static int EnterSaveFolder(int location, const char* programFolder) {
   if (location == INI_CURRENT) return 1;
-  if (!HDD_ChangeDir("/ProgramFiles")) return 0;
+  if (!HDD_ChangeDir(PROGRAMFILES_FOLDER)) return 0;
   if (location == INI_PROGRAMFILES) return 1;
   RCV_Hdd_Create("Settings", RCV_ATTR_FOLDER);
   if (!HDD_ChangeDir("Settings")) return 0;

@@ -7,12 +7,11 @@
 #include "core/log.h"
 #include "core/program_settings.h"
 #include "platform/folders.h"
+#include "platform/program_folders.h"
 #include "platform/rcv_api.h"
 #include "update/archive_lines.h"
 
-static const char kProgramFolder[] = "/ProgramFiles/Settings/Listwarden";
-static const char kImportFolder[] = "/ProgramFiles/Settings/Listwarden/Import";
-static const char kShellProgramFolder[] = "cd /mnt/hd/ProgramFiles/Settings/Listwarden; ";
+static const char kShellProgramFolder[] = "cd " SHELL_PROGRAM_FOLDER "; ";
 static const char kArchiveName[] = "channels.tar.gz";
 static const char kVerboseName[] = "channels.lst";
 static const char kNamesName[] = "channels.nam";
@@ -236,7 +235,7 @@ static void CountRefusedSlot(ImportWork* work, int number, int state) {
 
 /* Decides every record number and puts the accepted ones into batches, in ascending order. */
 static void PlanBatches(ImportWork* work) {
-  const int importFolderOpen = HDD_ChangeDir(kImportFolder);
+  const int importFolderOpen = HDD_ChangeDir(IMPORT_FOLDER);
   const int commandRoom = ARCHIVE_COMMAND_SIZE - 256; /* the rest of the command around the names */
   int commandUsed = commandRoom, total = 0;
   work->batches = 0;
@@ -348,12 +347,12 @@ static void ExtractBatch(ImportWork* work, int batch) {
   const uint32_t planned = work->batchOffset[batch];
   dword length = 0;
   char* stream = 0;
-  if (HDD_ChangeDir(kProgramFolder)) {
+  if (HDD_ChangeDir(PROGRAM_FOLDER)) {
     RCV_Hdd_Delete(kStreamName);
-    if (RunBatch(work, batch, planned) && HDD_ChangeDir(kProgramFolder)) stream = ReadStream(planned, &length);
+    if (RunBatch(work, batch, planned) && HDD_ChangeDir(PROGRAM_FOLDER)) stream = ReadStream(planned, &length);
   }
   int first = 0, lastNumber = 0, missing = 0;
-  const int importFolderOpen = stream && HDD_ChangeDir(kImportFolder);
+  const int importFolderOpen = stream && HDD_ChangeDir(IMPORT_FOLDER);
   for (int number = 1; number <= ARCHIVE_MAX_RECORD; ++number) {
     const RecordSlot* slot = &work->slots[number];
     if (slot->state != SLOT_ACCEPTED || slot->batch != batch) continue;
@@ -375,7 +374,7 @@ static void ExtractBatch(ImportWork* work, int batch) {
   if (stream) RCV_MemFree(stream);
   if (missing > 0) {
     char error[SHOWN_TEXT + 1] = "";
-    if (HDD_ChangeDir(kProgramFolder)) ReadFirstError(error);
+    if (HDD_ChangeDir(PROGRAM_FOLDER)) ReadFirstError(error);
     WriteLogF("Archive records %d to %d: %d not extracted whole%s%s", first, lastNumber, missing, error[0] ? ": " : "",
               error);
   }
@@ -424,7 +423,7 @@ static void LogOutcome(const ImportWork* work) {
 /* Reads the listings; 0 when nothing can be imported (the reason is logged). */
 static int ReadListings(ImportWork* work, int listingStatus) {
   char error[SHOWN_TEXT + 1] = "";
-  const int folderOpen = HDD_ChangeDir(kProgramFolder);
+  const int folderOpen = HDD_ChangeDir(PROGRAM_FOLDER);
   const int opened = folderOpen && ArchivePairsOpen(&work->pairs, kVerboseName, kNamesName);
   if (!opened && listingStatus == 0) {
     WriteLog("Archive listing could not be read");
@@ -459,7 +458,7 @@ static int ReadListings(ImportWork* work, int listingStatus) {
 }
 
 static void RemoveScratchFiles(void) {
-  if (!HDD_ChangeDir(kProgramFolder)) return;
+  if (!HDD_ChangeDir(PROGRAM_FOLDER)) return;
   const char* const kFiles[] = {kArchiveName, kVerboseName, kNamesName, kErrorsName, kStreamName};
   for (unsigned i = 0; i < sizeof kFiles / sizeof kFiles[0]; ++i)
     if (RCV_Hdd_Exist(kFiles[i])) RCV_Hdd_Delete(kFiles[i]);
@@ -474,7 +473,7 @@ void ImportArchive(void) {
   }
   memset(work, 0, sizeof *work);
   /* Scratch files of an earlier start that stopped halfway must not be read as this one's. */
-  if (HDD_ChangeDir(kProgramFolder)) {
+  if (HDD_ChangeDir(PROGRAM_FOLDER)) {
     const char* const kScratch[] = {kVerboseName, kNamesName, kErrorsName, kStreamName};
     for (unsigned i = 0; i < sizeof kScratch / sizeof kScratch[0]; ++i)
       if (RCV_Hdd_Exist(kScratch[i])) RCV_Hdd_Delete(kScratch[i]);
@@ -482,7 +481,7 @@ void ImportArchive(void) {
   const int listingStatus = RunListing();
   if (ReadListings(work, listingStatus)) {
     PlanBatches(work);
-    if (work->batches > 0 && HDD_ChangeDir(kProgramFolder) &&
+    if (work->batches > 0 && HDD_ChangeDir(PROGRAM_FOLDER) &&
         ArchivePairsOpen(&work->pairs, kVerboseName, kNamesName)) {
       LocateRecords(work);
       ArchivePairsClose(&work->pairs);

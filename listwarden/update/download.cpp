@@ -9,6 +9,7 @@
 #include "core/program_settings.h"
 #include "core/timers.h"
 #include "platform/folders.h"
+#include "platform/program_folders.h"
 #include "update/archive_import.h"
 #include "update/update_record.h"
 
@@ -28,7 +29,7 @@ static int32_t RecordCount(dword files) {
 /* wget leaves what it received (nothing, part of the archive, a server's error page) in the file it
    was told to write; none of that may be unpacked at a later start. */
 static void RemoveFailedDownload(int status) {
-  if (HDD_ChangeDir("/ProgramFiles/Settings/Listwarden") && RCV_Hdd_Exist("channels.tar.gz"))
+  if (HDD_ChangeDir(PROGRAM_FOLDER) && RCV_Hdd_Exist("channels.tar.gz"))
     RCV_Hdd_Delete("channels.tar.gz");
   if (WIFEXITED(status))
     WriteLogF("Archive download failed (wget exit status %d)", WEXITSTATUS(status));
@@ -39,8 +40,8 @@ static void RemoveFailedDownload(int status) {
 int ReadChannelUpdates(void) {
   char command[2048];
   snprintf(command, sizeof command,
-           "cd /mnt/hd/ProgramFiles; wget -t 1 --timeout=10 http://%s/channels/channels.tar.gz"
-           " -O /mnt/hd/ProgramFiles/Settings/Listwarden/channels.tar.gz",
+           "cd " SHELL_PROGRAMFILES_FOLDER "; wget -t 1 --timeout=10 http://%s/channels/channels.tar.gz"
+           " -O " SHELL_PROGRAM_FOLDER "/channels.tar.gz",
            LISTWARDEN_CHANNEL_HOST);
   WriteLog(command);
   const int status = system(command);
@@ -49,7 +50,7 @@ int ReadChannelUpdates(void) {
     return 0;
   }
   ImportArchive();
-  RCV_Hdd_ChangeDir("/ProgramFiles/Settings/Listwarden/Import");
+  RCV_Hdd_ChangeDir(IMPORT_FOLDER);
   newlast = RecordCount(RCV_Hdd_FindFirst(&FolderEntry, "dat"));
   return 1;
 }

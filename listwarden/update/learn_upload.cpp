@@ -9,11 +9,11 @@
 #include "core/log.h"
 #include "display/info_window.h"
 #include "platform/folders.h"
+#include "platform/program_folders.h"
 #include "update/update_record.h"
 
 enum { QUERY_SIZE = 1024, COMMAND_SIZE = 2048, ANSWER_SIZE = 128 };
 
-static const char kProgramFolder[] = "/ProgramFiles/Settings/Listwarden";
 
 int BuildUploadQuery(char* query, unsigned size, const unsigned char* record, unsigned length, unsigned type,
                      unsigned serviceId, unsigned pmtPid, unsigned pcrPid) {
@@ -33,7 +33,7 @@ int BuildUploadQuery(char* query, unsigned size, const unsigned char* record, un
 /* Reads export.dat back (at most one record: bytes past it are never sent) into the query. The type
    is the word just written, not read back, so a short file is never read past its end. */
 static int ReadExportIntoQuery(char* query, unsigned type) {
-  if (!HDD_ChangeDir("/ProgramFiles/Settings/Listwarden/Export")) return 0;
+  if (!HDD_ChangeDir(EXPORT_FOLDER)) return 0;
   RcvFile* file = RCV_Hdd_Fopen("export.dat");
   if (!file) return 0;
   dword length = RCV_Hdd_Flen(file);
@@ -52,7 +52,7 @@ static int ReadExportIntoQuery(char* query, unsigned type) {
 static int ReadAnswer(void) {
   char answer[ANSWER_SIZE];
   memset(answer, 0, sizeof answer);
-  if (!HDD_ChangeDir(kProgramFolder)) return INFO_UPLOAD_FAILED;
+  if (!HDD_ChangeDir(PROGRAM_FOLDER)) return INFO_UPLOAD_FAILED;
   RcvFile* file = RCV_Hdd_Fopen("rc.dat");
   if (!file) return INFO_UPLOAD_FAILED;
   dword length = RCV_Hdd_Flen(file);
@@ -69,8 +69,8 @@ int ExportAndUpload(void) {
   if (!ReadExportIntoQuery(query, (unsigned)serviceType)) return INFO_UPLOAD_FAILED;
   char command[COMMAND_SIZE];
   const int length = snprintf(command, sizeof command,
-                              "cd /mnt/hd/ProgramFiles; wget -t 1 --timeout=10 --post-data \"%s\" http://%s/channels.php"
-                              " -O /mnt/hd/ProgramFiles/Settings/Listwarden/rc.dat",
+                              "cd " SHELL_PROGRAMFILES_FOLDER "; wget -t 1 --timeout=10 --post-data \"%s\" http://%s/channels.php"
+                              " -O " SHELL_PROGRAM_FOLDER "/rc.dat",
                               query, LISTWARDEN_CHANNEL_HOST);
   if (length <= 0 || length >= (int)sizeof command) return INFO_UPLOAD_FAILED;
   WriteLog(command);

@@ -6,6 +6,7 @@
 #include "core/log.h"
 #include "platform/folders.h"
 #include "platform/little_endian.h"
+#include "platform/program_folders.h"
 
 dword chsvcType;
 SatelliteRecord satTable;
@@ -15,8 +16,6 @@ ServiceRecord newserviceInfo;
 TransponderRecord newtransponderTable;
 ServiceRecord tmpserviceInfo;
 
-static const char kImportFolder[] = "/ProgramFiles/Settings/Listwarden/Import";
-static const char kProgramFolder[] = "/ProgramFiles/Settings/Listwarden";
 static const char kExportFolder[] = "Export";
 static const char kExportFile[] = "export.dat";
 
@@ -72,7 +71,7 @@ static int DamagedRecord(const char* fileName, const char* reason) {
 int ReadChannelList(int32_t n) {
   char fileName[24];
   snprintf(fileName, sizeof fileName, "%d.dat", (int)n);
-  if (!HDD_ChangeDir(kImportFolder)) return 0;
+  if (!HDD_ChangeDir(IMPORT_FOLDER)) return 0;
   if (!RCV_Hdd_Exist(fileName)) return 0;
   RcvFile* file = RCV_Hdd_Fopen(fileName);
   if (!file) return DamagedRecord(fileName, "cannot be opened");
@@ -96,7 +95,7 @@ static void DropOverlongExport(void) {
 }
 
 static int EnterExportFolder(void) {
-  if (!HDD_ChangeDir(kProgramFolder)) return 0;
+  if (!HDD_ChangeDir(PROGRAM_FOLDER)) return 0;
   if (!RCV_Hdd_Exist(kExportFolder)) RCV_Hdd_Create(kExportFolder, RCV_ATTR_FOLDER);
   return HDD_ChangeDir(kExportFolder);
 }
