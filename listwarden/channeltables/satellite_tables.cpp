@@ -1,5 +1,4 @@
 #include "channeltables/capacities.h"
-#include "channeltables/satellite_block.h"
 #include "channeltables/transponder_tables.h"
 #include "platform/firmware_info.h"
 #include "platform/firmware_symbols.h"

@@ -1,6 +1,5 @@
 #include "channeltables/transponder_tables.h"
 
-#include "channeltables/satellite_block.h"
 #include "channeltables/transponder_block.h"
 #include "platform/firmware_info.h"
 

@@ -12,6 +12,10 @@ int FlashSatTablesDecode(const byte* firmwareRecord, SatelliteRecord* record);
 int FlashSatTablesDecode_ST_QMXS(const byte* firmwareRecord, SatelliteRecord* record);
 int FlashSatTablesDecode_ST_QMXT(const byte* firmwareRecord, SatelliteRecord* record);
 int FlashSatTablesDecode_ST_QMXC(const byte* firmwareRecord, SatelliteRecord* record);
+/* The transponder count of satellite sat, as FlashTransponderTablesGetTotal gives it (0 when the
+   satellite is not in the list), read without decoding the whole satellite record: the table walks
+   use it. */
+int SatelliteTpCount(int sat);
 
 int FlashTransponderTablesGetTotal(int sat);
 int FlashTransponderTablesGetInfo(int sat, int index, TransponderRecord* record);
