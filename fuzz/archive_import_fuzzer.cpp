@@ -135,12 +135,12 @@ std::map<int, std::string> expected_records(const std::vector<TarEntry>& entries
     if (digits == 0 || digits == std::string::npos || rest.compare(digits, 4, ".dat") != 0) continue;
     const int n = std::atoi(rest.substr(0, digits).c_str());
     if (n > ARCHIVE_MAX_RECORD) continue;
-    Name& name = names[n];
     const std::string after = rest.substr(digits + 4);
     if (!after.empty()) {  // an entry below a folder of the name: tar matches it too
-      if (after[0] == '/') name.refused = true;
-      continue;
+      if (after[0] == '/') names[n].refused = true;
+      continue;  // any other name ("Import/1.dat.sh") is no record at all
     }
+    Name& name = names[n];
     const uint64_t size = listwarden::testing::content_size(e);
     if (size > ARCHIVE_ENTRY_MAX_BYTES) name.refused = true;
     name.bytes += size;
