@@ -21,6 +21,11 @@ static const char kProgramFolder[] = "Listwarden";
 /* Set when the start-up found the settings file but could not read it. */
 static int settingsUnreadable = 0;
 
+void ProgramSettingsForget(void) {
+  mode = 0, last = 0, dbver = 0, magic = 0;
+  settingsUnreadable = 0;
+}
+
 static void ReadSettings(void) {
   mode = INIGetInt("Mode", 0, 0, 1);
   last = INIGetInt("Last", 0, 0, UPDATE_RECORD_MAX_NUMBER);

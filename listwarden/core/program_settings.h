@@ -19,5 +19,7 @@ static const int32_t learnModeCode = LISTWARDEN_LEARN_MODE_CODE;
 /* 1 when the settings file was found and read, 0 when it was created. */
 int LoadINI(void);
 void SaveINI(void);
+/* The four settings at 0 and nothing known of the file, as a newly loaded plug-in starts. */
+void ProgramSettingsForget(void);
 
 #endif

@@ -12,6 +12,11 @@ static dword firmwareImageLength = 0;
 
 enum { FWDAT_DATE_OFFSET = 4, FWDAT_ZERO_OFFSET = 8, FWDAT_COUNT_OFFSET = 12 };
 
+void FirmwareInfoForget(void) {
+  firmwareImage = NULL;
+  firmwareImageLength = 0;
+}
+
 static int IsValidImage(const byte* image, dword length) {
   return length >= FWDAT_HEADER_SIZE && LeRead(image, 4) == FWDAT_MAGIC &&
          LeRead(image + FWDAT_ZERO_OFFSET, 4) == 0;

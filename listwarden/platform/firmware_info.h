@@ -33,5 +33,9 @@ word FirmwareDatMJD(void);
 /* The first model record (in file order) whose 16-bit system ID equals systemId, which is compared
    whole, so a value with bits above the low 16 never matches; null when there is none or no file. */
 byte* FirmwareDatFindModel(dword systemId);
+/* Forgets the image and the model values taken from it, as a newly loaded plug-in starts. The
+   image's memory is the receiver's that gave it and is not freed here. */
+void FirmwareInfoForget(void);
+void FirmwareModelsForget(void);
 
 #endif

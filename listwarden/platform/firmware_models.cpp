@@ -35,6 +35,11 @@ int InitRCVex(void) {
   return 1;
 }
 
+void FirmwareModelsForget(void) {
+  ApplID = 0, RCV_TableIndex = 0, LibInitialized = 0;
+  cachedSystemType = 0, cachedRecSlots = 0;
+}
+
 word GetSysID(void) {
   if (!LibInitialized) InitRCVex();
   return (word)RCV_GetSystemId();

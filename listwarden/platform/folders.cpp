@@ -14,6 +14,13 @@ enum { UTF8_PATH_SIZE = 256, MOUNT_PREFIX_LENGTH = sizeof SHELL_DISK - 1 };
 static dword changeDirSuccess;
 static int changeDirSuccessPending = 1;
 
+void FoldersForget(void) {
+  memset(RCVDirStack, 0, sizeof RCVDirStack);
+  RCVDirStackDepth = -1;
+  changeDirSuccess = 0;
+  changeDirSuccessPending = 1;
+}
+
 word CharToUTF8(const char* character) {
   if (character == NULL) return 0;
   const word c = (byte)*character;

@@ -20,5 +20,7 @@ word CharToUTF8(const char* character);
 int HDD_RCV_GetCurrentDir(char* destination);
 int HDD_RCV_PushDir(void);
 int HDD_RCV_PopDir(void);
+/* Empties the folder stack and forgets the remembered change result, as a newly loaded plug-in starts. */
+void FoldersForget(void);
 
 #endif

@@ -88,8 +88,13 @@ int RecordingGenerate(word event, dword param1, dword param2) {
   return g_realGenerate(event, param1, param2);
 }
 
+class KeyMenu : public ::testing::Test {
+ protected:
+  void SetUp() override { g_raised.clear(); }
+};
+
 // Both hidden keys leave the menu by raising Exit.
-TEST(KeyMenu, ResetKeyClearsTheProgressWhateverTheCode) {
+TEST_F(KeyMenu, ResetKeyClearsTheProgressWhateverTheCode) {
   PluginDisk disk;
   disk.settings = "Mode=0\r\nLast=40\r\nDBVer=94\r\n";
   PluginReceiver box(disk);
@@ -106,7 +111,7 @@ TEST(KeyMenu, ResetKeyClearsTheProgressWhateverTheCode) {
   EXPECT_EQ(g_raised, (std::vector<dword>{RCV_EVT_KEY, KEY_EXIT, KEY_EXIT}));
 }
 
-TEST(KeyMenu, LearnKeyWithTheCodeArmsTheLearnMode) {
+TEST_F(KeyMenu, LearnKeyWithTheCodeArmsTheLearnMode) {
   PluginReceiver box;
   ASSERT_TRUE(box.start()) << box.problem();
   box.receiver().set_state(1, 32);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/entry.h"
+#include "core/plugin_state.h"
 #include "core/timers.h"
 #include "display/dialog_window.h"
 #include "firmware/firmware.h"
@@ -38,6 +39,7 @@ class UpdateReceiver {
   ~UpdateReceiver() {
     rcvemu::firmware::reset();
     receiver_.reset();
+    ListwardenResetState();  // the plug-in goes with its receiver: nothing it kept of it may reach the next
     std::error_code error;
     if (!disk_.empty()) std::filesystem::remove_all(disk_, error);
   }

@@ -53,7 +53,12 @@ Outcome RunWalk(const bench::BenchShape& shape, Damage damage, int (*check)(), v
   byte* radio = FIS_vFlashBlockRadioServices();
   const int lastRadio = FlashServiceGetTotal(SVC_RADIO) - 1;
   radio[lastRadio * FW_SERVICE_RECORD_SIZE + 3] &= 0xFB;
-  if (damage == Damage::countBeyondCapacity) *FIS_vnTvSvc() = 12003;
+  if (damage == Damage::countBeyondCapacity) {
+    *FIS_vnTvSvc() = 12003;
+    // The unreadable tail takes the tuner bits of the last service read in full: here the radio
+    // service on one tuner, so the tail shows up in the log instead of passing as matching.
+    EXPECT_TRUE(FlashServiceGetInfo(SVC_RADIO, lastRadio, &tmpserviceInfo)) << "last radio service unreadable";
+  }
   totalsats = 0;
   const std::size_t from = box.log().size();
   if (check) o.result = check();

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/entry.h"
+#include "core/plugin_state.h"
 
 namespace listwarden::testing {
 
@@ -52,6 +53,7 @@ PluginReceiver::PluginReceiver(const PluginDisk& disk) : disk_(make_temporary_fo
 
 PluginReceiver::~PluginReceiver() {
   receiver_.reset();
+  ListwardenResetState();  // the plug-in goes with its receiver: nothing it kept of it may reach the next
   std::error_code error;
   if (!disk_.empty()) fs::remove_all(disk_, error);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/plugin_state.h"
 #include "hostlib/firmware_dat.h"
 #include "receiver.h"
 
@@ -44,6 +45,7 @@ class EmulatedDisk {
     fs::create_directories(root_ / "ProgramFiles/Settings/Listwarden/Import");
     if (logs) fs::create_directories(root_ / "ProgramFiles/Settings/Listwarden/Logs");
     writelogfile = logs ? 1 : 0;
+    realSystemId_ = RCV_GetSystemId;
     RCV_GetSystemId = &test_system_id;
     rcvemu::ReceiverConfig config;
     config.disk = root_;
@@ -51,6 +53,8 @@ class EmulatedDisk {
   }
   ~EmulatedDisk() {
     receiver_.reset();
+    ListwardenResetState();  // the plug-in goes with its receiver: nothing it kept of it may reach the next
+    RCV_GetSystemId = realSystemId_;
     std::error_code error;
     fs::remove_all(root_, error);
   }
@@ -77,6 +81,7 @@ class EmulatedDisk {
  private:
   fs::path root_;
   std::unique_ptr<rcvemu::Receiver> receiver_;
+  dword (*realSystemId_)(void) = nullptr;  // the emulator's, given back when the disk goes
 };
 
 inline constexpr const char* kProgramFolder = "/ProgramFiles/Settings/Listwarden";
