@@ -218,7 +218,14 @@ TEST_F(LimitedService, OnlyAPublishRebuildsAndRewritesTheArchive) {
     RecordStore keeper(db(), Database::Mode::OpenExisting);
     keeper.publish(keeper.submissions(false).at(0).id);
   }
-  const std::string second = body_of(get_archive(port_));
+  // A request that comes while the service's own watcher is rebuilding takes the archive as it
+  // was (requests never wait for a rebuild), so the new one is at most one look away.
+  std::string second = body_of(get_archive(port_));
+  for (auto end = std::chrono::steady_clock::now() + 10s;
+       (second == first || cstest::read_file(file) != second) && std::chrono::steady_clock::now() < end;) {
+    std::this_thread::sleep_for(50ms);
+    second = body_of(get_archive(port_));
+  }
   EXPECT_NE(second, first);
   EXPECT_EQ(cstest::read_file(file), second);
   EXPECT_EQ(lines_starting("update archive rebuilt"), 1);
