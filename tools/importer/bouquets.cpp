@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "channeltables/capacities.h"
 #include "hostlib/latin1.h"
 #include "latin1_text.h"
 #include "text_fields.h"
@@ -17,8 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-constexpr std::size_t kGroups = 30;
-constexpr std::size_t kEntries = 100;
+constexpr std::size_t kGroups = FW_FAVORITE_GROUPS;
+constexpr std::size_t kEntries = FW_FAVORITE_ENTRIES;
 constexpr std::size_t kNameChars = 11;
 constexpr uint32_t kMarkerFlag = 0x40;
 constexpr uint32_t kDirectoryFlag = 0x07;
