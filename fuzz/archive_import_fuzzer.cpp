@@ -129,8 +129,9 @@ std::map<int, std::string> expected_records(const std::vector<TarEntry>& entries
     }
     if (e.name.find('\n') != std::string::npos) continue;  // tar matches no record pattern to it
     const bool dot = e.name.rfind("./Import/", 0) == 0;
+    if (!dot && e.name.rfind("Import/", 0) != 0) continue;
     const std::string rest = e.name.substr(dot ? 9 : 7);
-    if (e.name.rfind(dot ? "./Import/" : "Import/", 0) != 0 || rest.empty() || rest[0] == '0') continue;
+    if (rest.empty() || rest[0] == '0') continue;
     const std::size_t digits = rest.find_first_not_of("0123456789");
     if (digits == 0 || digits == std::string::npos || rest.compare(digits, 4, ".dat") != 0) continue;
     const int n = std::atoi(rest.substr(0, digits).c_str());

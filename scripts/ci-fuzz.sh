@@ -6,11 +6,16 @@
 # other jobs take ctest arguments).
 #   FUZZ_SECONDS  scales the run: at 25 (default) the fuzzers get the shares below, 200 s in all
 #   FUZZ_JOBS     build jobs (default 2)
+#   FUZZ_SEED     libFuzzer's seed (default 1): with a fixed seed a run makes the same inputs in the
+#                 same order on every machine (a slower one makes fewer of them), so the job
+#                 passes or fails on the code, not on chance; FUZZ_SEED=0 lets libFuzzer pick one,
+#                 for runs that look for new faults
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-25}
+seed=${FUZZ_SEED:-1}
 fuzzers=(update_record ini_store firmware_info font channel_tables archive_listing archive_import upload_form record_path)
 # Shares of the total time (eight times FUZZ_SECONDS) in seconds at the default: the fast, small
 # parsers reach their ceiling in a few seconds; the whole-record walk needs the most.
@@ -39,7 +44,7 @@ for name in "${fuzzers[@]}"; do
   start=$SECONDS
   time=$(( ${share[$name]} * seconds / 25 ))
   (( time < 1 )) && time=1
-  if "$build/fuzz/fuzz_$name" -max_total_time="$time" ${extra[$name]:-} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if "$build/fuzz/fuzz_$name" -max_total_time="$time" -seed="$seed" ${extra[$name]:-} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="$run/" "$run/corpus" >"$run/log" 2>&1; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$run/log" | grep -o '[0-9]*$')
     printf 'fuzz_%-16s passed  %4d s  %s inputs\n' "$name" $((SECONDS - start)) "${runs:-?}"

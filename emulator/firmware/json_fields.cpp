@@ -37,6 +37,9 @@ void FieldReader::fail(const std::string& key, const std::string& message) {
 const nlohmann::json& FieldReader::field(const char* key) {
   read_.insert(key);
   if (!ok() || !has(key)) return null_json();
+  // A null would read as a missing field and load an empty list without a word; an image that
+  // means "none" leaves the key out.
+  if (object_.at(key).is_null()) fail(key, "must not be null (leave the key out instead)");
   return object_.at(key);
 }
 

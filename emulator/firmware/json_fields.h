@@ -29,7 +29,7 @@ class FieldReader {
   std::string text(const char* key, std::size_t maxChars, bool required = false);
   // A hex string of exactly n bytes ("" or missing: all zero).
   void bytes(const char* key, uint8_t* out, std::size_t n);
-  // The field itself (null when missing), marked as read.
+  // The field itself (null when missing), marked as read; an explicit null is a fault.
   const nlohmann::json& field(const char* key);
   // Refuses the keys that no call above asked for; call last.
   bool finish();

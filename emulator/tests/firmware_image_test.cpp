@@ -98,6 +98,8 @@ TEST_F(FirmwareImage, FaultyImagesAreRefusedWithTheirPath) {
       {"/tvServices/0/name", std::string(64, 'x'), "tvServices[0].name: 64 characters, at most 63 fit"},
       {"/tvServices/0/name", "\xD0\x9F\xD0\xB5", "tvServices[0].name: has a character outside ISO 8859-1"},
       {"/tvServices/0/serviceID", 1, "tvServices[0]: unknown key \"serviceID\""},
+      {"/tvServices", nullptr, "image.tvServices: must not be null"},
+      {"/tvServices/0/name", nullptr, "tvServices[0].name: must not be null"},
       {"/satellites/0/transponders/0/polarisation", "X", "satellites[0].transponders[0].polarisation: must be"},
       {"/satellites/0/name", "Astra 1KR/1L/1M/1N", "satellites[0].name: 18 characters, at most 15 fit"},
       {"/favourites/0/services/0", nlohmann::json{{"tv", 1}}, "favourites[0].services[0]: no tv service 1"},

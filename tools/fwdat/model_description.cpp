@@ -48,7 +48,8 @@ bool read_model(const nlohmann::json& model, const std::string& path, FirmwareDa
   for (unsigned char c : name.get<std::string>())
     if (c >= 0x80) return error = path + ".name: model names are plain ASCII here", false;
   out.name = name.get<std::string>();
-  const auto systemType = hostlib::family_system_type(model.value("family", std::string()));
+  const nlohmann::json& family = model.value("family", nlohmann::json());
+  const auto systemType = family.is_string() ? hostlib::family_system_type(family.get<std::string>()) : std::nullopt;
   if (!systemType) return error = path + ".family: must be \"satellite\", \"terrestrial\" or \"cable\"", false;
   out.systemType = *systemType;
   return true;
