@@ -37,8 +37,8 @@ void ExpectSameServiceFind(int type, Keys k) {
 }
 
 TEST(FastLookups, ServiceFindMatchesReadingEveryService) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(bench::bench_image()));
+  PluginReceiver rcv({.image = bench::bench_image(), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   const int tv = FlashServiceGetTotal(SVC_TV), radio = FlashServiceGetTotal(SVC_RADIO);
   for (int i = 0; i < tv; i += 613) ExpectSameServiceFind(SVC_TV, KeysOf(SVC_TV, i));
   ExpectSameServiceFind(SVC_TV, KeysOf(SVC_TV, tv - 1));
@@ -73,9 +73,9 @@ void ExpectSameTransponderFinds(const bench::BenchShape& shape) {
 }
 
 TEST(FastLookups, TransponderFindMatchesReadingEveryTransponder) {
-  TablesReceiver rcv;
   const bench::BenchShape shape;
-  ASSERT_TRUE(rcv.boot(bench::bench_image(shape)));
+  PluginReceiver rcv({.image = bench::bench_image(shape), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ASSERT_EQ(999, FlashTransponderFindIndex2(0, 1, 1000, 1));  // the last of the big satellite, DVB-S2
   ExpectSameTransponderFinds(shape);
   // A damaged block: a record of satellite 0 that names satellite 9, and a record count that falls

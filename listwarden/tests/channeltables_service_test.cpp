@@ -45,12 +45,12 @@ TEST_P(ServiceTableFamily, RecordsComeBackBitForBit) {
       {kCableModel, "cable", {{{"frequency", 346}, {"symbolRate", 6900}, {"identA", 1}, {"identB", 2}}, {{"frequency", 354}, {"symbolRate", 6900}, {"identA", 3}, {"identB", 4}}}},
   };
   const FamilyCase& f = families[GetParam()];
-  TablesReceiver rcv;
   json image = {{"model", f.model}, {"family", f.family}, {"tvServices", json::array({svc})},
                 {"satellites", {{{"name", "Sat"}, {"position", 1}, {"transponders", f.transponders}}}}};
   if (std::string(f.family) != "satellite") image["satellites"][0].erase("position");
   if (std::string(f.family) == "cable") image["satellites"][0].erase("name");
-  ASSERT_TRUE(rcv.boot(image)) << f.family;
+  PluginReceiver rcv({.image = image, .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem() << f.family;
   byte before[FW_SERVICE_RECORD_SIZE];
   memcpy(before, TvRecord(0), sizeof before);
   ServiceRecord r;
@@ -70,8 +70,9 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, ServiceTableFamily, ::testing::Values(0, 1
                          [](const auto& info) { return std::string(kFamilyNames[info.param]); });
 
 TEST(ServiceTable, WideValuesAreCutAndTextsEndAtTheirLimits) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteImage(json::array({Service(1, 2, 3, "A service name of thirty chars")}))));
+  PluginReceiver rcv({.image = SatelliteImage(json::array({Service(1, 2, 3, "A service name of thirty chars")})),
+                     .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ServiceRecord r;
   ASSERT_EQ(1, FlashServiceGetInfo(SVC_TV, 0, &r));
   EXPECT_STREQ("A service name of thir", r.name);  // 22 characters
@@ -92,8 +93,9 @@ TEST(ServiceTable, WideValuesAreCutAndTextsEndAtTheirLimits) {
 }
 
 TEST(ServiceTable, CountsAndBadIndicesFail) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteImage(EightServices(), json::array({Service(9, 9, 9, "Radio")}))));
+  PluginReceiver rcv({.image = SatelliteImage(EightServices(), json::array({Service(9, 9, 9, "Radio")})),
+                     .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   EXPECT_EQ(8, FlashServiceGetTotal(SVC_TV));
   EXPECT_EQ(1, FlashServiceGetTotal(5));  // any type but 0 counts radio services
   ServiceRecord r;
@@ -109,10 +111,10 @@ TEST(ServiceTable, CountsAndBadIndicesFail) {
 }
 
 TEST(ServiceTable, FindGivesTheFirstMatch) {
-  TablesReceiver rcv;
   json list = EightServices();
   list[6] = Service(103, 203, 303, "Twin");  // same keys as service 3
-  ASSERT_TRUE(rcv.boot(SatelliteImage(list)));
+  PluginReceiver rcv({.image = SatelliteImage(list), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ServiceRecord r;
   EXPECT_EQ(3, FlashServiceFind(SVC_TV, 103, 203, 303, &r));
   EXPECT_STREQ("Service 3", r.name);
@@ -123,14 +125,14 @@ TEST(ServiceTable, FindGivesTheFirstMatch) {
 }
 
 TEST(ServiceTable, TuningReadGivesWhatAFullReadGives) {
-  TablesReceiver rcv;
   json list = EightServices();
   for (unsigned i = 0; i < 8; ++i) list[i]["tuners"] = i % 4;
   json image = SatelliteImage(list);
   image["satellites"].push_back(Satellite("Hotbird 13.0E", 130, json::array({Transponder(7, 318, 10992)})));
   list[5]["satellite"] = 1;
   image["tvServices"] = list;
-  ASSERT_TRUE(rcv.boot(image));
+  PluginReceiver rcv({.image = image, .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   for (int i = 0; i < 8; ++i) {
     ServiceRecord r;
     byte satIndex = 0xEE, tuners = 0xEE;
@@ -149,8 +151,8 @@ TEST(ServiceTable, TuningReadGivesWhatAFullReadGives) {
 }
 
 TEST(ServiceTable, AddAppendsAndReleasesNoStaleName) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteImage(EightServices())));
+  PluginReceiver rcv({.image = SatelliteImage(EightServices()), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   // Slot 8 holds no service but stale bytes naming service 0's name.
   memcpy(TvRecord(8), TvRecord(0), FW_SERVICE_RECORD_SIZE);
   const uint32_t name0 = Le32(TvRecord(0) + 16);
@@ -166,12 +168,12 @@ TEST(ServiceTable, AddAppendsAndReleasesNoStaleName) {
 }
 
 TEST(ServiceTable, AddToAFullBlockFails) {
-  TablesReceiver rcv;
   const FamilyCapacity* capacity = FamilyCapacityOf(ST_QMXS);
   json tv = json::array(), radio = json::array();
   for (unsigned i = 0; i < capacity->tvServices; ++i) tv.push_back(Service(i, 1, 1, "S"));
   for (unsigned i = 0; i < capacity->radioServices; ++i) radio.push_back(Service(i, 1, 1, "R"));
-  ASSERT_TRUE(rcv.boot(SatelliteImage(tv, radio)));
+  PluginReceiver rcv({.image = SatelliteImage(tv, radio), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ServiceRecord r;
   ASSERT_EQ(1, FlashServiceGetInfo(SVC_TV, 0, &r));
   EXPECT_EQ(0, FlashServiceAdd(SVC_TV, &r));  // one record more would lie on the guard page
@@ -212,8 +214,8 @@ json MoveImage() {
 
 TEST(ServiceTable, MoveShiftsServicesAndRenumbersFavouritesAndTimers) {
   for (const MoveCase& c : kMoves) {
-    TablesReceiver rcv;
-    ASSERT_TRUE(rcv.boot(MoveImage()));
+    PluginReceiver rcv({.image = MoveImage(), .loadFirmwareFile = true});
+    ASSERT_TRUE(rcv.ok()) << rcv.problem();
     ASSERT_EQ(1, FlashServiceMove(SVC_TV, c.from, c.to));
     for (int i = 0; i < 8; ++i)
       EXPECT_EQ(100 + c.order[i], (int)(TvRecord(i)[4] | TvRecord(i)[5] << 8)) << c.from << "->" << c.to << " at " << i;
@@ -232,8 +234,8 @@ TEST(ServiceTable, MoveShiftsServicesAndRenumbersFavouritesAndTimers) {
 }
 
 TEST(ServiceTable, MoveRejectsBadArguments) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(MoveImage()));
+  PluginReceiver rcv({.image = MoveImage(), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   EXPECT_EQ(0, FlashServiceMove(SVC_TV, 2, 8));
   EXPECT_EQ(0, FlashServiceMove(SVC_TV, -1, 2));
   EXPECT_EQ(0, FlashServiceMove(2, 1, 2));
@@ -242,10 +244,10 @@ TEST(ServiceTable, MoveRejectsBadArguments) {
 }
 
 TEST(ServiceTable, UnknownSystemTypeFailsEveryOperation) {
-  TablesReceiver rcv;
   json image = MoveImage();
   image["model"] = kUnknownModel;
-  ASSERT_TRUE(rcv.boot(image));
+  PluginReceiver rcv({.image = image, .loadFirmwareFile = true, .modelListed = false});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ASSERT_EQ(0u, GetSystemType());
   ServiceRecord r{};
   TransponderRecord t{};

@@ -14,12 +14,12 @@ using namespace tables_test;
 
 TEST(SmallBlocks, ThePluginKeepsItsOwnCapacityAndAnAddToTheFullBlockHitsTheGuardPage) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  TablesReceiver rcv;
   json tv = json::array();
   for (unsigned i = 0; i < 100; ++i) tv.push_back(Service(i + 1, 1, 1, "S"));
   json image = SatelliteImage(tv);
   image["capacities"] = {{"tvServices", 100}};
-  ASSERT_TRUE(rcv.boot(image));
+  PluginReceiver rcv({.image = image, .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ASSERT_EQ(100, FlashServiceGetTotal(SVC_TV));
   EXPECT_EQ(12000, ServiceCapacity(SVC_TV));  // the plug-in's figure, not the firmware's 100
 

@@ -47,8 +47,8 @@ json StreamsImage() {
 }
 
 TEST(ServiceOnStream, FindsOnlyTheServiceOfThatSatelliteAndTransponder) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(StreamsImage()));
+  PluginReceiver rcv({.image = StreamsImage(), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   const struct {
     int type;
     unsigned serviceId, position, identA, identB;
@@ -91,8 +91,8 @@ TEST(ServiceOnStream, FindsOnlyTheServiceOfThatSatelliteAndTransponder) {
 }
 
 TEST(TransponderTuned, NeedsTheIdsAndTheSameTuning) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(StreamsImage()));
+  PluginReceiver rcv({.image = StreamsImage(), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   TransponderRecord r;
   memset(&r, 0, sizeof r);
   r.symbolRate = 27500;
@@ -152,8 +152,8 @@ class Retune : public ::testing::TestWithParam<RetuneCase> {};
 // Transponder 0 of satellite 0 is retuned; the other transponders, every other field of this one
 // and the services are exactly as before.
 TEST_P(Retune, WritesTheTuningValuesOnly) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(GetParam().image)) << GetParam().family;
+  PluginReceiver rcv({.image = GetParam().image, .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem() << GetParam().family;
   const json before = rcvemu::firmware::dump_image();
   const TransponderRecord r = RetuneTo();
   ASSERT_EQ(1, FlashTransponderTablesRetune(0, 0, &r));
@@ -163,8 +163,8 @@ TEST_P(Retune, WritesTheTuningValuesOnly) {
 }
 
 TEST_P(Retune, RefusedRetunesWriteNothing) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(GetParam().image));
+  PluginReceiver rcv({.image = GetParam().image, .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   const json before = rcvemu::firmware::dump_image();
   const TransponderRecord r = RetuneTo();
   EXPECT_EQ(0, FlashTransponderTablesRetune(0, 2, &r));
@@ -221,8 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Families, Retune, ::testing::ValuesIn(kRetuneCases),
 // On a satellite receiver the transponders lie grouped by satellite: a retune of satellite 1's
 // transponder writes that satellite's record, not the one at the same place in the block.
 TEST(RetuneGrouped, WritesTheRecordOfThatSatellite) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(WithServices(kRetuneCases[0].image)));
+  PluginReceiver rcv({.image = WithServices(kRetuneCases[0].image), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   const json before = rcvemu::firmware::dump_image();
   const TransponderRecord r = RetuneTo();
   ASSERT_EQ(1, FlashTransponderTablesRetune(1, 0, &r));
@@ -233,9 +233,10 @@ TEST(RetuneGrouped, WritesTheRecordOfThatSatellite) {
 }
 
 TEST(ServiceKeepName, RewritesEveryFieldButTheReceiversName) {
-  TablesReceiver rcv;
   const std::string longName = "Das Erste HD mit einem sehr langen Namen";
-  ASSERT_TRUE(rcv.boot(SatelliteImage({Service(1, 10, 11, longName), Service(2, 20, 21, "Other")})));
+  PluginReceiver rcv({.image = SatelliteImage({Service(1, 10, 11, longName), Service(2, 20, 21, "Other")}),
+                     .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ServiceRecord r;
   ASSERT_EQ(1, FlashServiceGetInfo(0, 0, &r));
   const byte* slot = FIS_vFlashBlockTVServices();

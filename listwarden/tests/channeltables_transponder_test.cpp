@@ -68,8 +68,8 @@ struct TablesSnapshot {
 };
 
 TEST(SatelliteTable, ListOfThreeTwoZeroHoldsTwoSatellitesInGroups) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteReceiver({3, 2})));
+  PluginReceiver rcv({.image = SatelliteReceiver({3, 2}), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   EXPECT_EQ(2, FlashSatTablesGetTotal());
   EXPECT_EQ(3, FlashTransponderTablesGetTotal(0));
   EXPECT_EQ(2, FlashTransponderTablesGetTotal(1));
@@ -98,8 +98,8 @@ TEST(SatelliteTable, ListOfThreeTwoZeroHoldsTwoSatellitesInGroups) {
 }
 
 TEST(SatelliteTable, ZeroCountInTheMiddleEndsTheList) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteReceiver({3, 2, 4})));
+  PluginReceiver rcv({.image = SatelliteReceiver({3, 2, 4}), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   ASSERT_EQ(3, FlashSatTablesGetTotal());
   SatRecord(1)[0] = SatRecord(1)[1] = 0;
   EXPECT_EQ(1, FlashSatTablesGetTotal());
@@ -114,8 +114,8 @@ TEST(SatelliteTable, ZeroCountInTheMiddleEndsTheList) {
 TEST(SatelliteTable, CountStopsAtTheEndOfAFullBlock) {
   // Every satellite record in use: a count that ran on would read the guard page behind the block.
   const unsigned capacity = FamilyCapacityOf(ST_QMXS)->satellites;
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteReceiver(std::vector<unsigned>(capacity, 1))));
+  PluginReceiver rcv({.image = SatelliteReceiver(std::vector<unsigned>(capacity, 1)), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   EXPECT_EQ((int)capacity, FlashSatTablesGetTotal());
   EXPECT_EQ(1, FlashTransponderTablesGetTotal(capacity - 1));
   EXPECT_EQ(0, FlashTransponderTablesGetTotal(capacity));
@@ -123,8 +123,8 @@ TEST(SatelliteTable, CountStopsAtTheEndOfAFullBlock) {
 }
 
 TEST(TransponderTable, FindComparesIdentifiersAndSystemOnly) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteReceiver({3, 2})));
+  PluginReceiver rcv({.image = SatelliteReceiver({3, 2}), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   const struct {
     int sat;
     unsigned identB, identA, system;
@@ -148,18 +148,18 @@ TEST(TransponderTable, FindComparesIdentifiersAndSystemOnly) {
 }
 
 TEST(TransponderTable, FindOnASatelliteWithoutTranspondersGivesNone) {
-  TablesReceiver rcv;
   json image = {{"model", kTerrestrialModel},
                 {"family", "terrestrial"},
                 {"satellites", {{{"name", "DVB-T"}, {"transponders", json::array()}}}}};
-  ASSERT_TRUE(rcv.boot(image));
+  PluginReceiver rcv({.image = image, .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   EXPECT_EQ(0, FlashTransponderTablesGetTotal(0));
   EXPECT_EQ(-1, FlashTransponderFindIndex2(0, 0, 0, 0));
 }
 
 TEST(TransponderTable, AddToTheFirstSatelliteMovesTheGroupsAbove) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteReceiver({3, 2})));
+  PluginReceiver rcv({.image = SatelliteReceiver({3, 2}), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   byte before[5][FW_TP_RECORD_SIZE_SAT];
   memcpy(before, TpRecord(0), sizeof before);
   TransponderRecord r = NewTransponder(0, 77);
@@ -182,8 +182,8 @@ TEST(TransponderTable, AddToTheFirstSatelliteMovesTheGroupsAbove) {
 }
 
 TEST(TransponderTable, AddToTheLastSatelliteMovesNothing) {
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteReceiver({3, 2})));
+  PluginReceiver rcv({.image = SatelliteReceiver({3, 2}), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   const TablesSnapshot before;
   TransponderRecord r = NewTransponder(1, 77);
   ASSERT_EQ(2, FlashTransponderTablesAdd(1, &r));
@@ -210,16 +210,16 @@ TEST(TransponderTable, RefusedAdditionsChangeNothing) {
       {"count word below the satellites' sum", {3, 2}, 1, 1, -1},
   };
   for (const auto& c : cases) {
-    TablesReceiver rcv;
-    ASSERT_TRUE(rcv.boot(SatelliteReceiver(c.counts))) << c.why;
+    PluginReceiver rcv({.image = SatelliteReceiver(c.counts), .loadFirmwareFile = true});
+    ASSERT_TRUE(rcv.ok()) << rcv.problem() << c.why;
     fw::set_transponder_count_word(fw::transponder_count_word() + c.countWordDelta);
     const TablesSnapshot before;
     TransponderRecord r = NewTransponder(c.satIndex, 77);
     EXPECT_EQ(-1, FlashTransponderTablesAdd(c.sat, &r)) << c.why;
     EXPECT_TRUE(before == TablesSnapshot()) << c.why;
   }
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot(SatelliteReceiver({3})));
+  PluginReceiver rcv({.image = SatelliteReceiver({3}), .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   EXPECT_EQ(-1, FlashTransponderTablesAdd(0, nullptr));
 }
 
@@ -228,8 +228,9 @@ TEST(TransponderTable, AddToAFullBlockIsRefused) {
   const unsigned capacity = FamilyCapacityOf(ST_QMXS)->transponders;
   ASSERT_EQ(0u, capacity % 1000);
   for (int sat : {0, (int)capacity / 1000 - 1}) {
-    TablesReceiver rcv;
-    ASSERT_TRUE(rcv.boot(SatelliteReceiver(std::vector<unsigned>(capacity / 1000, 1000))));
+    PluginReceiver rcv({.image = SatelliteReceiver(std::vector<unsigned>(capacity / 1000, 1000)),
+                       .loadFirmwareFile = true});
+    ASSERT_TRUE(rcv.ok()) << rcv.problem();
     ASSERT_EQ(capacity, fw::transponder_count_word());
     const TablesSnapshot before;
     TransponderRecord r = NewTransponder(sat, 77);
@@ -250,14 +251,15 @@ class SingleSatelliteTable : public ::testing::TestWithParam<SingleSatelliteFami
 
 TEST_P(SingleSatelliteTable, HoldsEveryTransponderAsSatelliteZero) {
   const SingleSatelliteFamily& f = GetParam();
-  TablesReceiver rcv;
   json tps = {{{"frequency", 474}, {"symbolRate", 6900}, {"identA", 1}, {"identB", 2}},
               {{"frequency", 482}, {"symbolRate", 6900}, {"identA", 3}, {"identB", 4}}};
   if (std::string(f.family) == "terrestrial")
     for (json& tp : tps) tp.erase("symbolRate");
   json satellite = {{"transponders", tps}};
   if (std::string(f.family) == "terrestrial") satellite["name"] = "DVB-T";
-  ASSERT_TRUE(rcv.boot({{"model", f.model}, {"family", f.family}, {"satellites", {satellite}}})) << f.family;
+  PluginReceiver rcv({.image = json{{"model", f.model}, {"family", f.family}, {"satellites", {satellite}}},
+                     .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem() << f.family;
   EXPECT_EQ(1, FlashSatTablesGetTotal()) << f.family;
   EXPECT_EQ(2, FlashTransponderTablesGetTotal(0));
   EXPECT_EQ(0, FlashTransponderTablesGetTotal(1));
@@ -292,8 +294,9 @@ TEST_P(SingleSatelliteTable, RefusesTheTransponderAfter1024) {
   }
   json satellite = {{"transponders", tps}};
   if (std::string(f.family) == "terrestrial") satellite["name"] = "DVB-T";
-  TablesReceiver rcv;
-  ASSERT_TRUE(rcv.boot({{"model", f.model}, {"family", f.family}, {"satellites", {satellite}}}));
+  PluginReceiver rcv({.image = json{{"model", f.model}, {"family", f.family}, {"satellites", {satellite}}},
+                     .loadFirmwareFile = true});
+  ASSERT_TRUE(rcv.ok()) << rcv.problem();
   const TablesSnapshot before;
   TransponderRecord r = NewTransponder(0, 5000);
   EXPECT_EQ(-1, FlashTransponderTablesAdd(0, &r));

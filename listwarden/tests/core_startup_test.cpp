@@ -19,8 +19,9 @@
 
 namespace {
 
+using listwarden::testing::DiskLayout;
+using listwarden::testing::PluginReceiver;
 using settings_test::count_of;
-using settings_test::EmulatedDisk;
 using settings_test::FirmwareFile;
 using settings_test::kSettingsFile;
 using settings_test::kTestSystemId;
@@ -28,7 +29,6 @@ using settings_test::kTestSystemId;
 class Startup : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings_test::test_system_id_value = kTestSystemId;
     handler_word() = reinterpret_cast<RcvTaskWord>(&RCV_EventHandler);
   }
   void install(uint16_t year, uint8_t month, uint8_t day, uint32_t recSlots = 2) {
@@ -42,7 +42,7 @@ class Startup : public ::testing::Test {
   static RcvTaskWord& handler_word() {
     return FIS_vRCVTable()[*FIS_vCurRcvTask() * RCV_TASK_WORDS + RCV_TASK_HANDLER_WORD];
   }
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
 };
 
 TEST_F(Startup, WithoutFirmwareFileOnlyDialogZero) {

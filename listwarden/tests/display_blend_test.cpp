@@ -58,13 +58,20 @@ TEST(DisplayBlend, TableHoldsEveryCoverageBelowFull) {
 // Intensity 1.0 is blended in integers: every coverage value over every pair of colour bytes gives
 // what the float blend gives, so no glyph in any colour can differ, in the table or pixel by pixel.
 TEST(DisplayBlend, UnitIntensityMatchesTheFloatBlendEverywhere) {
-  long differences = 0;
+  long differences = 0, colourDifferences = 0;
   for (int m = 0; m <= 255; ++m)
     for (int fg = 0; fg <= 255; ++fg)
-      for (int bg = 0; bg <= 255; ++bg)
-        differences += FM_AlphaBlend((byte)m, (byte)fg, (byte)bg, 1.0f) !=
-                       listwarden::literal::AlphaBlend((byte)m, (byte)fg, (byte)bg, 1.0f);
+      for (int bg = 0; bg <= 255; ++bg) {
+        const dword literal = listwarden::literal::AlphaBlend((byte)m, (byte)fg, (byte)bg, 1.0f);
+        differences += FM_AlphaBlend((byte)m, (byte)fg, (byte)bg, 1.0f) != literal;
+        // The packed colour blend, with the pair in red and blue and swapped in green.
+        const dword swapped = listwarden::literal::AlphaBlend((byte)m, (byte)bg, (byte)fg, 1.0f);
+        const dword fgColour = 0xFF000000u | (dword)fg << 16 | (dword)bg << 8 | (dword)fg;
+        const dword bgColour = 0x80000000u | (dword)bg << 16 | (dword)fg << 8 | (dword)bg;
+        colourDifferences += FM_AlphaBlendRGBUnit((byte)m, fgColour, bgColour) != (literal << 16 | swapped << 8 | literal);
+      }
   EXPECT_EQ(differences, 0);
+  EXPECT_EQ(colourDifferences, 0);
 
   const dword colours[] = {0xFFFFFFE0u, 0xFF181818u, 0xFF7F7F7Fu, 0x00000000u, 0xFF10205Au, 0x80FF0000u, 0xFFFFFFFFu};
   byte plain[256][3];

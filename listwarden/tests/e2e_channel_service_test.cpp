@@ -27,7 +27,7 @@ using listwarden::testing::run_channel_service;
 using listwarden::testing::run_rcvemu;
 using listwarden::testing::Scratch;
 using listwarden::testing::small_image;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::PluginReceiver;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -36,7 +36,7 @@ namespace {
 bool question_up() { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE; }
 
 // Runs the receiver until the download check has run (armed to fire on the next idle event).
-void download(UpdateReceiver& box) {
+void download(PluginReceiver& box) {
   channelchecktick = box.receiver().tick();
   box.receiver().run_ticks(2);
 }
@@ -53,9 +53,9 @@ TEST(EndToEnd, Last40ReadsRecords41To45FromTheChannelService) {
   for (int n = 1; n <= 45; ++n) scratch.seed(n, numbered_record(n));
   ChannelService service(scratch.path(), scratch.seeds());
   ASSERT_TRUE(service.ok());
-  UpdateReceiver box(service.url());
-  ASSERT_TRUE(box.load(small_image())) << box.problem();
-  box.settings("Mode=0\r\nLast=40\r\nDBVer=94\r\n");
+  PluginReceiver box({.settings = "Mode=0\r\nLast=40\r\nDBVer=94\r\n", .channelServiceUrl = service.url(),
+                      .image = small_image(), .settle = true});
+  ASSERT_TRUE(box.ok()) << box.problem();
   ASSERT_TRUE(box.start()) << box.problem();
   box.receiver().set_state(0, 31);
   download(box);
@@ -100,9 +100,9 @@ TEST(EndToEnd, AWalkOfAnsweredRecordsChangesTheListAsAsked) {
   for (std::size_t i = 0; i < records.size(); ++i) scratch.seed(static_cast<int>(i + 1), record_bytes(records[i]));
   ChannelService service(scratch.path(), scratch.seeds());
   ASSERT_TRUE(service.ok());
-  UpdateReceiver box(service.url());
-  ASSERT_TRUE(box.load(small_image())) << box.problem();
-  box.settings("Mode=0\r\nLast=0\r\nDBVer=94\r\n");
+  PluginReceiver box({.settings = "Mode=0\r\nLast=0\r\nDBVer=94\r\n", .channelServiceUrl = service.url(),
+                      .image = small_image(), .settle = true});
+  ASSERT_TRUE(box.ok()) << box.problem();
   ASSERT_TRUE(box.start()) << box.problem();
   const json before = rcvemu::firmware::dump_image();
   box.receiver().set_state(0, 31);

@@ -11,18 +11,19 @@
 
 #include "core/program_settings.h"
 #include "core/timers.h"
+#include "support/plugin_receiver.h"
 #include "update/download.h"
 #include "update/update_record.h"
 #include "update_test_archive.h"
 #include "update_test_http.h"
-#include "update_test_receiver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using listwarden::testing::CannedHttpPeer;
 using listwarden::testing::records_archive;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::PluginDisk;
+using listwarden::testing::PluginReceiver;
 using rcvemu::FaultCall;
 using rcvemu::Receiver;
 using rcvemu::ShellFault;
@@ -36,7 +37,7 @@ class FaultDownload : public ::testing::Test {
   void SetUp() override {
     peer_ = std::make_unique<CannedHttpPeer>(200, records_archive(kRecords));
     ASSERT_TRUE(peer_->ok());
-    box_ = std::make_unique<UpdateReceiver>(peer_->url());
+    box_ = std::make_unique<PluginReceiver>(PluginDisk{.channelServiceUrl = peer_->url(), .settle = true});
     ASSERT_TRUE(box_->start()) << box_->problem() << box_->receiver().console();
     last = 7;
     stored_ = settings();
@@ -53,7 +54,7 @@ class FaultDownload : public ::testing::Test {
   }
 
   std::unique_ptr<CannedHttpPeer> peer_;
-  std::unique_ptr<UpdateReceiver> box_;
+  std::unique_ptr<PluginReceiver> box_;
   std::string stored_;
 };
 

@@ -14,12 +14,14 @@
 
 namespace {
 
+using listwarden::testing::DiskLayout;
+using listwarden::testing::PluginReceiver;
 using rcvemu::FaultCall;
 using rcvemu::Receiver;
 using settings_test::count_of;
-using settings_test::EmulatedDisk;
 using settings_test::kProgramFolder;
 using settings_test::kSettingsFile;
+using settings_test::kTestSystemId;
 using ::testing::AnyOf;
 using ::testing::HasSubstr;
 
@@ -62,7 +64,7 @@ void clear_faults(Receiver& receiver) {
 // One fault in one save, then a start on the same disk with every call working again.
 void save_with_fault(const FaultRow& row) {
   SCOPED_TRACE(row.name);
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
   ASSERT_TRUE(HDD_ChangeDir(kProgramFolder));
   disk.write(kSettingsFile, kStored);
   ASSERT_EQ(LoadINI(), 1);
@@ -90,7 +92,7 @@ TEST(FaultSettings, NoFailingCallOfASaveLosesLast) {
 
 // A read that fails at start must not pass for an empty file: that would save Last=0 over 40.
 TEST(FaultSettings, FailedReadAtStartKeepsTheFileAndSavesNothing) {
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
   ASSERT_TRUE(HDD_ChangeDir(kProgramFolder));
   disk.write(kSettingsFile, kStored);
   disk.receiver().fail_next(FaultCall::file_read, 1);
@@ -121,7 +123,7 @@ const LeftBehind kLeftBehind[] = {
 TEST(FaultSettings, StartAfterACutShortSaveReadsTheCompleteText) {
   for (const LeftBehind& row : kLeftBehind) {
     SCOPED_TRACE(row.name);
-    EmulatedDisk disk;
+    PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
     ASSERT_TRUE(HDD_ChangeDir(kProgramFolder));
     if (row.file != nullptr) disk.write(kSettingsFile, row.file);
     disk.write(kTemporary, row.copy);

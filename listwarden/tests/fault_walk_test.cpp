@@ -10,10 +10,10 @@
 #include "core/key_step.h"
 #include "core/program_settings.h"
 #include "display/dialog_window.h"
+#include "support/plugin_receiver.h"
 #include "update/download.h"
 #include "update/walk.h"
 #include "update_test_image.h"
-#include "update_test_receiver.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ using listwarden::testing::record_bytes;
 using listwarden::testing::record_of;
 using listwarden::testing::RecordSpec;
 using listwarden::testing::small_image;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::kNoChannelService;
+using listwarden::testing::PluginReceiver;
 using rcvemu::FaultCall;
 using rcvemu::Receiver;
 using ::testing::HasSubstr;
@@ -43,7 +44,7 @@ const AnswerFault kAnswerFaults[] = {
 };
 
 // Record 1 moves TV 3 to another transponder, record 2 is a new service.
-void write_records(const UpdateReceiver& box) {
+void write_records(const PluginReceiver& box) {
   RecordSpec change, added;
   change.oldService = record_of(3);
   change.newService = record_of(3);
@@ -57,9 +58,9 @@ void write_records(const UpdateReceiver& box) {
 }
 
 void answer_with_fault(const AnswerFault& fault) {
-  UpdateReceiver box("http://127.0.0.1:9");
-  ASSERT_TRUE(box.load(small_image())) << box.problem();
-  box.settings("Mode=0\r\nLast=0\r\nDBVer=94\r\n");
+  PluginReceiver box({.settings = "Mode=0\r\nLast=0\r\nDBVer=94\r\n", .channelServiceUrl = kNoChannelService,
+                      .image = small_image(), .settle = true});
+  ASSERT_TRUE(box.ok()) << box.problem();
   ASSERT_TRUE(box.start()) << box.problem();
   write_records(box);
   box.receiver().set_state(0, 31);

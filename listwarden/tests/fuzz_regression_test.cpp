@@ -12,13 +12,15 @@
 
 namespace {
 
-using settings_test::EmulatedDisk;
+using listwarden::testing::DiskLayout;
+using listwarden::testing::PluginReceiver;
 using settings_test::kSettingsFile;
+using settings_test::kTestSystemId;
 
 // A key text that begins with a line break, matched where no LF follows: its entry ends before the
 // match, and that span was taken as 4 GB long, so setting the key copied from far past the buffer.
 TEST(FuzzRegression, KeyBeginningWithALineBreakIsAnEmptyEntry) {
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
   disk.write(kSettingsFile, "Last=4\r\nx\r=5\r");
   ASSERT_EQ(INIOpenFile("Listwarden.ini", "Listwarden"), INI_PROGRAM);
   char* start = nullptr;
@@ -37,8 +39,9 @@ TEST(FuzzRegression, KeyBeginningWithALineBreakIsAnEmptyEntry) {
 // A service record whose name offset (bytes 16-19) or provider index (bytes 20-21) lies outside
 // the name pool or the provider table is read from there: the decoder must stay inside both.
 TEST(FuzzRegression, ServiceNameAndProviderStayInsideTheirTables) {
-  tables_test::TablesReceiver tables;
-  ASSERT_TRUE(tables.boot(tables_test::SatelliteImage(nlohmann::json::array({tables_test::Service(1, 101, 201, "One")}))));
+  const nlohmann::json image = tables_test::SatelliteImage(nlohmann::json::array({tables_test::Service(1, 101, 201, "One")}));
+  PluginReceiver tables({.image = image, .loadFirmwareFile = true});
+  ASSERT_TRUE(tables.ok()) << tables.problem();
   uint8_t* record = _tvSvc;
   const uint8_t farName[4] = {0x00, 0xFF, 0xFF, 0x7F};
   std::memcpy(record + 16, farName, 4);

@@ -11,7 +11,8 @@
 
 namespace {
 
-using settings_test::EmulatedDisk;
+using listwarden::testing::DiskLayout;
+using listwarden::testing::PluginReceiver;
 using settings_test::FirmwareFile;
 using settings_test::kTestSystemId;
 using settings_test::Model;
@@ -21,11 +22,10 @@ constexpr const char* kFirmwareFile = "/ProgramFiles/FirmwareQMX.dat";
 class FirmwareInfo : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings_test::test_system_id_value = kTestSystemId;
     ASSERT_TRUE(HDD_ChangeDir("/ProgramFiles/Settings/Listwarden"));
   }
   void install(const FirmwareFile& file, const char* where = kFirmwareFile) { disk.write(where, file.bytes()); }
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
 };
 
 TEST_F(FirmwareInfo, FirstMatchingRecordCountsForEveryLookup) {
@@ -69,9 +69,9 @@ TEST_F(FirmwareInfo, ZeroSlotsGiveTwoAndZeroTypeIsLookedUpAgain) {
   install(file);
   EXPECT_EQ(HDD_NumberOfRECSlots(), 2u);
   EXPECT_EQ(GetSystemType(), 0u);
-  settings_test::test_system_id_value = 0x0042;
+  disk.set_system_id(0x0042);
   EXPECT_EQ(GetSystemType(), dword(ST_QMXS));
-  settings_test::test_system_id_value = kTestSystemId;
+  disk.set_system_id(kTestSystemId);
   EXPECT_EQ(GetSystemType(), dword(ST_QMXS));  // a non-zero type stays cached
 }
 
@@ -99,7 +99,7 @@ TEST_F(FirmwareInfo, RefusedFileIsFreedAndReadAgain) {
   ASSERT_NE(header, nullptr);
   EXPECT_EQ(records, header + FWDAT_HEADER_SIZE);
   // Kept in memory: a changed disk is not read again.
-  std::filesystem::remove(disk.host(kFirmwareFile));
+  std::filesystem::remove(disk.on_disk(kFirmwareFile));
   EXPECT_EQ(LoadFirmwareDat(nullptr, nullptr), 1);
 }
 

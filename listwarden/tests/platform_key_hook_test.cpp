@@ -13,7 +13,8 @@
 
 namespace {
 
-using settings_test::EmulatedDisk;
+using listwarden::testing::DiskLayout;
+using listwarden::testing::PluginReceiver;
 using settings_test::FirmwareFile;
 using settings_test::kTestSystemId;
 
@@ -31,7 +32,6 @@ dword recording_handler(dword event, dword param1, dword param2) {
 class KeyHook : public ::testing::Test {
  protected:
   void SetUp() override {
-    settings_test::test_system_id_value = kTestSystemId;
     g_seen.clear();
     g_answer = 1;
     handler_word() = reinterpret_cast<RcvTaskWord>(&recording_handler);
@@ -46,7 +46,7 @@ class KeyHook : public ::testing::Test {
   }
   dword key(dword param1) { return disk.receiver().send_event(RCV_EVT_KEY, param1, 7); }
 
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
 };
 
 TEST_F(KeyHook, RemoteTypeTwoTranslatesOneStep) {
@@ -115,7 +115,7 @@ TEST_F(KeyHook, AForeignHandlerWordIsLeftAlone) {
 
 TEST_F(KeyHook, ModelMatchUsesTheFullSystemId) {
   install_model(2);
-  settings_test::test_system_id_value = 0x10000u | kTestSystemId;
+  disk.set_system_id(0x10000u | kTestSystemId);
   EXPECT_EQ(KeyTranslate(1, &recording_handler), 1);
   EXPECT_EQ(RemoteType, 1);
 }

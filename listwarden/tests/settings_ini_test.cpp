@@ -11,9 +11,11 @@
 
 namespace {
 
-using settings_test::EmulatedDisk;
+using listwarden::testing::DiskLayout;
+using listwarden::testing::PluginReceiver;
 using settings_test::kProgramFolder;
 using settings_test::kSettingsFile;
+using settings_test::kTestSystemId;
 
 class IniStore : public ::testing::Test {
  protected:
@@ -31,7 +33,7 @@ class IniStore : public ::testing::Test {
     return path;
   }
 
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
 };
 
 struct GetIntCase {
@@ -180,13 +182,13 @@ TEST_F(IniStore, SaveWritesToEachLocationAndKeepsUnknownLines) {
   EXPECT_EQ(disk.read(kSettingsFile), expected);
   EXPECT_FALSE(disk.exists(std::string(kSettingsFile) + ".tmp"));
 
-  std::filesystem::remove_all(disk.host("/ProgramFiles/Settings"));
+  std::filesystem::remove_all(disk.on_disk("/ProgramFiles/Settings"));
   EXPECT_EQ(INISaveFile("Listwarden.ini", INI_PROGRAM, "Listwarden"), 1);  // folders created
   EXPECT_EQ(disk.read(kSettingsFile), expected);
   EXPECT_EQ(INISaveFile("Listwarden.ini", INI_SETTINGS, "Listwarden"), 1);
   EXPECT_EQ(disk.read("/ProgramFiles/Settings/Listwarden.ini"), expected);
   for (int code : {INI_FAILED, INI_NEW, INI_PROGRAMFILES}) {
-    std::filesystem::remove(disk.host("/ProgramFiles/Listwarden.ini"));
+    std::filesystem::remove(disk.on_disk("/ProgramFiles/Listwarden.ini"));
     EXPECT_EQ(INISaveFile("Listwarden.ini", code, "Listwarden"), 1);
     EXPECT_EQ(disk.read("/ProgramFiles/Listwarden.ini"), expected);
   }

@@ -12,14 +12,16 @@
 
 namespace {
 
-using settings_test::EmulatedDisk;
+using listwarden::testing::DiskLayout;
+using listwarden::testing::PluginReceiver;
 using settings_test::kProgramFolder;
 using settings_test::kSettingsFile;
+using settings_test::kTestSystemId;
 
 class ProgramSettings : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(HDD_ChangeDir(kProgramFolder)); }
-  EmulatedDisk disk;
+  PluginReceiver disk{{.layout = DiskLayout::bare, .systemId = kTestSystemId}};
 };
 
 TEST_F(ProgramSettings, FirstStartCreatesTheFileInTheProgramFolder) {

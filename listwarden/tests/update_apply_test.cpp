@@ -14,7 +14,6 @@
 #include "update/tuner_check.h"
 #include "update/walk.h"
 #include "update_test_image.h"
-#include "update_test_receiver.h"
 #include "update_test_records_box.h"
 
 using listwarden::testing::json;
@@ -23,7 +22,6 @@ using listwarden::testing::record_of;
 using listwarden::testing::RecordSpec;
 using listwarden::testing::referenced_identities;
 using listwarden::testing::small_image;
-using listwarden::testing::UpdateReceiver;
 using ::testing::HasSubstr;
 
 namespace {
@@ -90,10 +88,10 @@ TEST_F(Apply, UnknownSatelliteIsSkippedAfterComparingEachKnownOne) {
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {draft}));
   step();
   EXPECT_EQ(action, 3);
-  EXPECT_THAT(box_.log(), HasSubstr("Compare: Astra 28.2E (282) with Astra 19.2E (192)\r\n"));
-  EXPECT_THAT(box_.log(), HasSubstr("Compare: Astra 28.2E (282) with Hotbird 13.0E (130)\r\n"));
-  EXPECT_THAT(box_.log(), HasSubstr("Satellite not found\r\n"));
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: other satellite\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Compare: Astra 28.2E (282) with Astra 19.2E (192)\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Compare: Astra 28.2E (282) with Hotbird 13.0E (130)\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Satellite not found\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: other satellite\r\n"));
 }
 
 struct FrequencyCase {
@@ -112,7 +110,7 @@ TEST_P(FrequencyChange, RewritesTheServiceInPlace) {
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {change_of(4, 299, GetParam().identA, 1, GetParam().frequency)}));
   step();
   ASSERT_EQ(action, 1);
-  EXPECT_EQ(box_.receiver().press(KEY_OK), 0u);
+  EXPECT_EQ(box_->receiver().press(KEY_OK), 0u);
   EXPECT_EQ(action, 3);
   EXPECT_EQ(shutdown, 1u);
   const json after = now();
@@ -130,9 +128,9 @@ TEST_P(FrequencyChange, RewritesTheServiceInPlace) {
   expected["tvServices"][4] = svc;
   expected["satellites"][0]["transponders"] = tps;
   EXPECT_EQ(after, expected) << "nothing else changes";
-  EXPECT_THAT(box_.read(box_.program("Listwarden.ini")), HasSubstr("Last=1"));
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: frequency change\r\n"));
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: frequency change applied\r\n"));
+  EXPECT_THAT(box_->read(box_->program("Listwarden.ini")), HasSubstr("Last=1"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: frequency change\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: frequency change applied\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Transponders, FrequencyChange,
@@ -146,9 +144,9 @@ TEST_F(Apply, NewServiceInsertedAtZeroIntoAHundred) {
   step();
   ASSERT_EQ(action, 2);
   ASSERT_EQ(channel, 100);
-  box_.receiver().press(KEY_DOWN);  // past the end wraps to 0
+  box_->receiver().press(KEY_DOWN);  // past the end wraps to 0
   ASSERT_EQ(channel, 0);
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   const json after = now();
   ASSERT_EQ(after["tvServices"].size(), 101u);
   EXPECT_EQ(after["tvServices"][0]["name"], "New 170");
@@ -166,22 +164,22 @@ TEST_F(Apply, NewServiceOnKnownIdsAtAnotherFrequencyAddsATransponder) {
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {draft}));
   step();
   ASSERT_EQ(action, 2);
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   const json after = now();
   const json& tps = after["satellites"][0]["transponders"];
   ASSERT_EQ(tps.size(), 3u);
   EXPECT_EQ(tps[1], before_["satellites"][0]["transponders"][1]);
   EXPECT_EQ(tps[2]["frequency"], 12188);
   EXPECT_EQ(after["tvServices"][10]["transponder"], 2);
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: inserted at 10\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: inserted at 10\r\n"));
 }
 
 TEST_F(Apply, InsertKeepsFavouritesAndTimersOnTheirServices) {
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {new_service(70)}));
   step();
-  for (int i = 0; i < 5; ++i) box_.receiver().press(KEY_UP);  // from 10 to 5
+  for (int i = 0; i < 5; ++i) box_->receiver().press(KEY_UP);  // from 10 to 5
   ASSERT_EQ(channel, 5);
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   const json after = now();
   EXPECT_EQ(after["tvServices"][5]["name"], "New 70");
   EXPECT_EQ(referenced_identities(after), referenced_identities(before_));
@@ -194,11 +192,11 @@ TEST_F(Apply, RadioRecordIsAppendedPastTheRadioCount) {
   step();
   ASSERT_EQ(action, 2);
   ASSERT_EQ(channel, 10);
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   const json after = now();
   ASSERT_EQ(after["radioServices"].size(), 4u);
   EXPECT_EQ(after["radioServices"][3]["name"], "New 60");
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: inserted at 3\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: inserted at 3\r\n"));
   EXPECT_EQ(after["tvServices"], before_["tvServices"]);
   EXPECT_EQ(referenced_identities(after), referenced_identities(before_));
 }
@@ -206,12 +204,12 @@ TEST_F(Apply, RadioRecordIsAppendedPastTheRadioCount) {
 TEST_F(Apply, ReplaceSevenKeepsTheCountAndTakesTheNewName) {
   ASSERT_NO_FATAL_FAILURE(boot(small_image(), {new_service(70)}));
   step();
-  box_.receiver().press(KEY_MODE);
+  box_->receiver().press(KEY_MODE);
   ASSERT_EQ(action, 4);
   ASSERT_EQ(channel, 9);
-  box_.receiver().press(KEY_UP);
-  box_.receiver().press(KEY_UP);
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_UP);
+  box_->receiver().press(KEY_UP);
+  box_->receiver().press(KEY_OK);
   const json after = now();
   ASSERT_EQ(after["tvServices"].size(), 10u);
   EXPECT_EQ(after["tvServices"][7]["name"], "New 70");
@@ -221,7 +219,7 @@ TEST_F(Apply, ReplaceSevenKeepsTheCountAndTakesTheNewName) {
     if (i != 7) EXPECT_EQ(after["tvServices"][i], before_["tvServices"][i]) << i;
   EXPECT_EQ(after["favourites"], before_["favourites"]);
   EXPECT_EQ(after["timers"], before_["timers"]);
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: replaced 7\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: replaced 7\r\n"));
 }
 
 TEST_F(Apply, OldServiceGoneByApplyTimeChangesNothing) {
@@ -233,11 +231,11 @@ TEST_F(Apply, OldServiceGoneByApplyTimeChangesNothing) {
   svc.serviceId = 999;
   ASSERT_EQ(FlashServiceSetInfo(0, 4, &svc), 1);
   const json edited = now();
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   EXPECT_EQ(now(), edited);
   EXPECT_EQ(action, 3);
   EXPECT_EQ(shutdown, 1u);
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: not written\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: not written\r\n"));
 }
 
 // The record was made on a receiver whose satellite 0 is Astra 19.2E; here Astra is satellite 1,
@@ -251,7 +249,7 @@ TEST_F(Apply, RecordFromAnotherSatelliteOrderUsesThisReceiversSatellite) {
   ASSERT_NO_FATAL_FAILURE(boot(image, {change_of(4, 299, 9, 1, 12188)}));
   step();
   ASSERT_EQ(action, 1);
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   const json after = now();
   EXPECT_EQ(after["tvServices"][4]["satellite"], 1);
   EXPECT_EQ(after["tvServices"][4]["transponder"], 2);
@@ -268,7 +266,7 @@ TEST_F(Apply, TheHundredFirstSatellitePositionIsLeftOut) {
   EXPECT_EQ(AddtoSatList("Sat 101", 2000), 0);
   EXPECT_EQ(AddtoSatList("Sat", 1002), 0);
   EXPECT_EQ(totalsats, KNOWN_SATELLITES);
-  EXPECT_THAT(box_.log(), HasSubstr("Satellite list full, Sat 101 (2000) not added\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Satellite list full, Sat 101 (2000) not added\r\n"));
   EXPECT_EQ(FindSat("Sat 101", 2000), 0);
   EXPECT_EQ(FindSat("Sat", 1099), 1);
 }

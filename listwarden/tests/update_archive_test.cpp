@@ -10,15 +10,16 @@
 #include <map>
 #include <set>
 
+#include "support/plugin_receiver.h"
 #include "update/archive_import.h"
 #include "update_test_archive.h"
-#include "update_test_receiver.h"
 
 namespace fs = std::filesystem;
 using listwarden::testing::numbered_record;
 using listwarden::testing::record_entry;
 using listwarden::testing::TarEntry;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::kNoChannelService;
+using listwarden::testing::PluginReceiver;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -42,7 +43,7 @@ uint64_t disk_bytes(const fs::path& root) {
 }
 
 // The record files in Import by number, with their contents.
-std::map<int, std::string> import_files(const UpdateReceiver& box) {
+std::map<int, std::string> import_files(const PluginReceiver& box) {
   std::map<int, std::string> files;
   for (const auto& entry : fs::directory_iterator(box.program("Import")))
     files[std::atoi(entry.path().stem().c_str())] = box.read(entry.path());
@@ -76,7 +77,7 @@ class ArchiveImportTest : public ::testing::Test {
     for (const char* scratch : {"channels.tar.gz", "channels.lst", "channels.nam", "channels.err", "channels.out"})
       EXPECT_FALSE(fs::exists(box_.program(scratch))) << scratch << " is left";
   }
-  UpdateReceiver box_{"http://127.0.0.1:9"};
+  PluginReceiver box_{{.channelServiceUrl = kNoChannelService, .settle = true}};
   ShellCount shell_;
 };
 

@@ -9,12 +9,12 @@
 
 #include "core/program_settings.h"
 #include "core/timers.h"
+#include "support/plugin_receiver.h"
 #include "update/archive_import.h"
 #include "update/archive_listing.h"
 #include "update/download.h"
 #include "update_test_archive.h"
 #include "update_test_http.h"
-#include "update_test_receiver.h"
 
 namespace fs = std::filesystem;
 using listwarden::testing::CannedHttpPeer;
@@ -22,7 +22,8 @@ using listwarden::testing::closed_port_url;
 using listwarden::testing::archive_bytes;
 using listwarden::testing::record_entry;
 using listwarden::testing::records_archive;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::PluginDisk;
+using listwarden::testing::PluginReceiver;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -112,7 +113,7 @@ class Download : public ::testing::Test {
   void serve(int status, const std::string& body) {
     peer_ = std::make_unique<CannedHttpPeer>(status, body);
     ASSERT_TRUE(peer_->ok());
-    box_ = std::make_unique<UpdateReceiver>(peer_->url());
+    box_ = std::make_unique<PluginReceiver>(PluginDisk{.channelServiceUrl = peer_->url(), .settle = true});
     ASSERT_TRUE(box_->start()) << box_->problem() << box_->receiver().console();
   }
   void serve_records(int count) {
@@ -136,7 +137,7 @@ class Download : public ::testing::Test {
   }
 
   std::unique_ptr<CannedHttpPeer> peer_;
-  std::unique_ptr<UpdateReceiver> box_;
+  std::unique_ptr<PluginReceiver> box_;
 };
 
 TEST_F(Download, Last40With45RecordsReads41To45ThenEnds) {
@@ -214,7 +215,7 @@ class DownloadFails : public Download, public ::testing::WithParamInterface<Fail
 // wrote (nothing, or a server's error page) is removed, and the log says the download failed.
 TEST_P(DownloadFails, LeavesNewlastAtZero) {
   if (GetParam().status < 0) {
-    box_ = std::make_unique<UpdateReceiver>(closed_port_url());
+    box_ = std::make_unique<PluginReceiver>(PluginDisk{.channelServiceUrl = closed_port_url(), .settle = true});
     ASSERT_TRUE(box_->start()) << box_->problem();
   } else {
     serve(GetParam().status, "no archive here");

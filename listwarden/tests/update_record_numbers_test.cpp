@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "core/program_settings.h"
+#include "support/plugin_receiver.h"
 #include "update/archive_import.h"
 #include "update/download.h"
 #include "update_test_archive.h"
 #include "update_test_http.h"
-#include "update_test_receiver.h"
 
 namespace fs = std::filesystem;
 using listwarden::testing::archive_bytes;
@@ -20,7 +20,8 @@ using listwarden::testing::CannedHttpPeer;
 using listwarden::testing::numbered_record;
 using listwarden::testing::record_entry;
 using listwarden::testing::TarEntry;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::kNoChannelService;
+using listwarden::testing::PluginReceiver;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -32,7 +33,7 @@ TEST(RecordNumbers, TheWalkStopsAtRecord9999) {
   CannedHttpPeer peer(200,
                       archive_bytes({record_entry(9998), record_entry(9999), record_entry(10000), record_entry(10001)}));
   ASSERT_TRUE(peer.ok());
-  UpdateReceiver box(peer.url());
+  PluginReceiver box({.channelServiceUrl = peer.url(), .settle = true});
   ASSERT_TRUE(box.start()) << box.problem();
   for (int n = 1; n <= 9997; ++n) box.write(box.program("Import/" + std::to_string(n) + ".dat"), "earlier");
   box.write(box.program("Import/10050.dat"), "stray");
@@ -57,7 +58,7 @@ TEST(RecordNumbers, TheWalkStopsAtRecord9999) {
 // A long listing is read whole, as a stream: 20,000 empty entries past the last record number
 // (over 1 MiB of listing) do not keep the record after them from being unpacked.
 TEST(RecordNumbers, ALongListingIsReadWhole) {
-  UpdateReceiver box("http://127.0.0.1:9");
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .settle = true});
   ASSERT_TRUE(box.start()) << box.problem();
   std::vector<TarEntry> entries = {record_entry(1)};
   for (int n = 10000; n < 30000; ++n) entries.push_back({"Import/" + std::to_string(n) + ".dat", '0', "", ""});
@@ -77,7 +78,7 @@ TEST(RecordNumbers, ALongListingIsReadWhole) {
 // Records up to Last that Import holds are not extracted again (each extraction reads the whole
 // archive); a handled record that is missing and every newer one are.
 TEST(RecordNumbers, HandledRecordsInImportAreNotExtractedAgain) {
-  UpdateReceiver box("http://127.0.0.1:9");
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .settle = true});
   ASSERT_TRUE(box.start()) << box.problem();
   box.write(box.program("Import/1.dat"), "handled at an earlier start");
   ASSERT_TRUE(listwarden::testing::write_tar_gz(box.program("channels.tar.gz"),

@@ -8,15 +8,17 @@
 
 #include "core/key_step.h"
 #include "core/program_settings.h"
+#include "core/timers.h"
 #include "display/dialog_window.h"
 #include "display/info_window.h"
 #include "update/download.h"
 #include "update/walk.h"
 #include "update_test_image.h"
-#include "update_test_receiver.h"
 #include "update_test_records_box.h"
 
 using listwarden::testing::json;
+using listwarden::testing::kCableModel;
+using listwarden::testing::kTerrestrialModel;
 using listwarden::testing::record_bytes;
 using listwarden::testing::RecordService;
 using listwarden::testing::RecordSpec;
@@ -34,7 +36,7 @@ class Streams : public listwarden::testing::RecordsBox {
   }
   // Idle events until the next question or the end of the walk.
   void next() {
-    box_.receiver().run_until([] { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE || dialogisActive != -1 || exitTick != 0; },
+    box_->receiver().run_until([] { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE || dialogisActive != -1 || exitTick != 0; },
                               2000);
   }
 };
@@ -104,7 +106,7 @@ TEST_F(Streams, OneConfirmedMoveTakesTheWholeTransponderAlong) {
   ASSERT_NO_FATAL_FAILURE(walk(moved_stream_image(), moved_stream_records()));
   ASSERT_EQ(action, 1);
   ASSERT_EQ(last, 1);
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   next();
   EXPECT_EQ(last, static_cast<int32_t>(kMoved)) << "no other record asks";
   EXPECT_EQ(dialogisActive, DIALOG_RESTART);
@@ -116,7 +118,7 @@ TEST_F(Streams, OneConfirmedMoveTakesTheWholeTransponderAlong) {
   EXPECT_EQ(now(), expected) << "the transponder is retuned; every service keeps its place, name and transponder";
   EXPECT_EQ(now()["tvServices"][0]["name"], kLongName);
 
-  const std::string log = box_.log();
+  const std::string log = box_->log();
   EXPECT_THAT(log, HasSubstr("Record 1: frequency change\r\n"));
   const auto retuned = log.find("Record 1: transponder retuned\r\n");
   ASSERT_NE(retuned, std::string::npos);
@@ -145,7 +147,7 @@ TEST_P(SystemSwitch, IsOfferedWrittenAndThenPresent) {
                                    on(100, "Other", 7, 6500, 11034, 1, c.toSystem, c.toModulation));
   ASSERT_NO_FATAL_FAILURE(walk(image, {change, change}));
   ASSERT_EQ(action, 1) << "same keys on another system are a change, not a service already present";
-  box_.receiver().press(KEY_OK);
+  box_->receiver().press(KEY_OK);
   next();
   EXPECT_EQ(last, 2);
   EXPECT_EQ(dialogisActive, DIALOG_RESTART);
@@ -155,8 +157,8 @@ TEST_P(SystemSwitch, IsOfferedWrittenAndThenPresent) {
   EXPECT_EQ(switched["frequency"], 11034);
   EXPECT_EQ(after["satellites"][0]["transponders"].size(), 2u);
   EXPECT_EQ(after["tvServices"], before_["tvServices"]);
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: transponder retuned\r\n"));
-  EXPECT_THAT(box_.log(), HasSubstr("Record 2: already present\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: transponder retuned\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 2: already present\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, SystemSwitch,
@@ -194,8 +196,8 @@ TEST_P(Collision, OnlyTheRecordsOwnStreamIsTouched) {
   const CollisionCase& c = GetParam();
   ASSERT_NO_FATAL_FAILURE(walk(colliding_image(), {c.record}));
   ASSERT_EQ(action, c.action);
-  EXPECT_THAT(box_.log(), HasSubstr(std::string("Record 1: ") + c.logged + "\r\n"));
-  box_.receiver().press(KEY_OK);
+  EXPECT_THAT(box_->log(), HasSubstr(std::string("Record 1: ") + c.logged + "\r\n"));
+  box_->receiver().press(KEY_OK);
   const json after = now();
   const std::size_t count = before_["tvServices"].size();
   ASSERT_EQ(after["tvServices"].size(), count + (c.changed == -1 ? 1 : 0));
@@ -256,18 +258,18 @@ TEST_P(FamilyRetune, MovesTheMultiplexWithItsIds) {
   RecordService after = before;
   after.frequency = 570000;
   ASSERT_NO_FATAL_FAILURE(walk(image, {record(0, f.satellite, before, after)}));
-  ASSERT_EQ(action, 1) << box_.log();
-  box_.receiver().press(KEY_OK);
+  ASSERT_EQ(action, 1) << box_->log();
+  box_->receiver().press(KEY_OK);
   json expected = before_;
   expected["satellites"][0]["transponders"][0]["frequency"] = 570000;
   EXPECT_EQ(now(), expected);
-  EXPECT_THAT(box_.log(), HasSubstr("Record 1: transponder retuned\r\n"));
+  EXPECT_THAT(box_->log(), HasSubstr("Record 1: transponder retuned\r\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Families, FamilyRetune,
-    ::testing::Values(SingleFamily{"terrestrial", 22020, {{"frequency", 562000}, {"identA", 3}, {"identB", 8903}, {"opaque16", 7}}, 0, 0, "DVB-T"},
-                      SingleFamily{"cable", 22030,
+    ::testing::Values(SingleFamily{"terrestrial", kTerrestrialModel, {{"frequency", 562000}, {"identA", 3}, {"identB", 8903}, {"opaque16", 7}}, 0, 0, "DVB-T"},
+                      SingleFamily{"cable", kCableModel,
                                    {{"frequency", 562000}, {"symbolRate", 6900}, {"identA", 3}, {"identB", 8903}, {"modulation", 3}, {"opaque0", 9}},
                                    6900, 3, "Cable"}),
     [](const auto& info) { return std::string(info.param.family); });

@@ -11,13 +11,12 @@
 #include <nlohmann/json.hpp>
 
 #include "firmware/firmware.h"
+#include "support/receiver_models.h"
 #include "update_test_archive.h"
 
 namespace listwarden::testing {
 
 using nlohmann::json;
-
-constexpr unsigned kSatelliteModel = 22010;
 
 inline json image_transponder(unsigned identA, unsigned identB, unsigned frequency) {
   return {{"frequency", frequency}, {"symbolRate", 27500}, {"identA", identA},

@@ -11,9 +11,9 @@
 
 #include "core/key_step.h"
 #include "core/program_settings.h"
+#include "support/plugin_receiver.h"
 #include "update/learn_mode.h"
 #include "update_test_image.h"
-#include "update_test_receiver.h"
 
 namespace listwarden::testing {
 
@@ -28,14 +28,15 @@ class LearnReceiver {
  public:
   // serviceUrl: where the upload goes; currentType: "tv" or "radio", the tuned service.
   void boot(const std::string& serviceUrl, const char* currentType = "tv", int32_t code = learnModeCode) {
-    box_ = std::make_unique<UpdateReceiver>(serviceUrl);
-    ASSERT_TRUE(box_->load(learn_image(currentType))) << box_->problem();
-    box_->settings("Mode=0\r\nLast=0\r\nDBVer=94\r\nMagic=" + std::to_string(code) + "\r\n");
+    box_ = std::make_unique<PluginReceiver>(PluginDisk{
+        .settings = "Mode=0\r\nLast=0\r\nDBVer=94\r\nMagic=" + std::to_string(code) + "\r\n",
+        .channelServiceUrl = serviceUrl, .image = learn_image(currentType), .settle = true});
+    ASSERT_TRUE(box_->ok()) << box_->problem();
     ASSERT_TRUE(box_->start()) << box_->problem() << box_->receiver().console();
   }
   dword press(dword key) { return box_->receiver().press(key); }
   void run(uint32_t ticks) { box_->receiver().run_ticks(ticks); }
-  UpdateReceiver& box() { return *box_; }
+  PluginReceiver& box() { return *box_; }
 
   // Opens the mode from the menu sub-state and waits for page 1.
   void open() {
@@ -65,7 +66,7 @@ class LearnReceiver {
   }
 
  private:
-  std::unique_ptr<UpdateReceiver> box_;
+  std::unique_ptr<PluginReceiver> box_;
 };
 
 }  // namespace listwarden::testing

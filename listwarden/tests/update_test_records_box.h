@@ -6,33 +6,35 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/program_settings.h"
+#include "support/plugin_receiver.h"
 #include "update/download.h"
 #include "update_test_image.h"
-#include "update_test_receiver.h"
 
 namespace listwarden::testing {
 
 class RecordsBox : public ::testing::Test {
  protected:
   void boot(const json& image, const std::vector<RecordSpec>& records) {
-    ASSERT_TRUE(box_.load(image)) << box_.problem();
-    box_.settings("Mode=0\r\nLast=0\r\nDBVer=94\r\n");
-    ASSERT_TRUE(box_.start()) << box_.problem() << box_.receiver().console();
+    box_ = std::make_unique<PluginReceiver>(PluginDisk{
+        .settings = "Mode=0\r\nLast=0\r\nDBVer=94\r\n", .channelServiceUrl = kNoChannelService, .image = image, .settle = true});
+    ASSERT_TRUE(box_->ok()) << box_->problem();
+    ASSERT_TRUE(box_->start()) << box_->problem() << box_->receiver().console();
     for (std::size_t i = 0; i < records.size(); ++i)
-      box_.write(box_.program("Import/" + std::to_string(i + 1) + ".dat"), record_bytes(records[i]));
-    box_.receiver().set_state(0, 31);
+      box_->write(box_->program("Import/" + std::to_string(i + 1) + ".dat"), record_bytes(records[i]));
+    box_->receiver().set_state(0, 31);
     last = 0;
     newlast = static_cast<int32_t>(records.size());
     before_ = rcvemu::firmware::dump_image();
   }
-  void step() { box_.receiver().run_ticks(1); }
+  void step() { box_->receiver().run_ticks(1); }
   json now() const { return rcvemu::firmware::dump_image(); }
 
-  UpdateReceiver box_{"http://127.0.0.1:9"};
+  std::unique_ptr<PluginReceiver> box_;
   json before_;
 };
 

@@ -4,22 +4,23 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/entry.h"
-#include "core/key_step.h"
-#include "display/dialog_window.h"
 #include "channeltables/service_table.h"
 #include "channeltables/transponder_tables.h"
+#include "core/entry.h"
+#include "core/key_step.h"
 #include "core/log.h"
+#include "display/dialog_window.h"
+#include "support/plugin_receiver.h"
 #include "update/apply.h"
 #include "update/tuner_check.h"
 #include "update/update_record.h"
 #include "update_test_image.h"
-#include "update_test_receiver.h"
 
 using listwarden::testing::image_service;
 using listwarden::testing::json;
 using listwarden::testing::small_image;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::kNoChannelService;
+using listwarden::testing::PluginReceiver;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -36,8 +37,8 @@ json three_satellite_image() {
 }
 
 TEST(TunerCheck, KnownSatellitesInTheOrderFirstSeen) {
-  UpdateReceiver box("http://127.0.0.1:9");
-  ASSERT_TRUE(box.load(three_satellite_image())) << box.problem();
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .image = three_satellite_image(), .settle = true});
+  ASSERT_TRUE(box.ok()) << box.problem();
   ASSERT_TRUE(box.start()) << box.problem();
   ASSERT_EQ(totalsats, 3);
   EXPECT_EQ(satellite[0].position, 192);
@@ -55,12 +56,12 @@ TEST(TunerCheck, KnownSatellitesInTheOrderFirstSeen) {
 // Radio service 4 only on tuner 2 and TV service 1 on neither: both reported; OK on dialog 2 puts
 // them on both tuners and leaves the others unwritten.
 TEST(TunerCheck, MismatchIsReportedAndMatchedOnRequest) {
-  UpdateReceiver box("http://127.0.0.1:9");
   json image = small_image();
   image["radioServices"].push_back(image_service(53, "Radio "));
   image["radioServices"][3]["tuners"] = 2;
   image["tvServices"][0]["tuners"] = 0;
-  ASSERT_TRUE(box.load(image)) << box.problem();
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .image = image, .settle = true});
+  ASSERT_TRUE(box.ok()) << box.problem();
   json expected = rcvemu::firmware::dump_image();
   expected["radioServices"][3]["tuners"] = 3;
   expected["tvServices"][0]["tuners"] = 3;
@@ -102,14 +103,14 @@ int FullReadCheck() {
 }
 
 TEST(TunerCheck, GivesWhatAFullReadOfEveryServiceGives) {
-  UpdateReceiver box("http://127.0.0.1:9");
   json image = three_satellite_image();
   for (unsigned i = 0; i < 60; ++i) {
     image["tvServices"].push_back(image_service(10 + i, "TV ", i % 3, 0));
     image["tvServices"].back()["tuners"] = i % 17 == 5 ? 1 : 3;
   }
   image["radioServices"][1]["tuners"] = 2;
-  ASSERT_TRUE(box.load(image)) << box.problem();
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .image = image, .settle = true});
+  ASSERT_TRUE(box.ok()) << box.problem();
   ASSERT_TRUE(box.start()) << box.problem();
   struct Outcome {
     int result;

@@ -12,17 +12,19 @@
 #include "channeltables/capacities.h"
 #include "channeltables/service_table.h"
 #include "core/log.h"
+#include "firmware/firmware.h"
 #include "platform/firmware_symbols.h"
 #include "support/bench_receiver.h"
 #include "support/literal_tables.h"
+#include "support/plugin_receiver.h"
 #include "update/apply.h"
 #include "update/tuner_check.h"
 #include "update/update_record.h"
-#include "update_test_receiver.h"
 
 namespace {
 
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::kNoChannelService;
+using listwarden::testing::PluginReceiver;
 namespace bench = listwarden::bench;
 
 struct Outcome {
@@ -42,9 +44,9 @@ enum class Damage { none, countBeyondCapacity };
 // Boots the receiver, clears tuner 2 (or both) of some services, applies the damage, and runs one
 // check or match from an empty known-satellite list.
 Outcome RunWalk(const bench::BenchShape& shape, Damage damage, int (*check)(), void (*match)()) {
-  UpdateReceiver box("http://127.0.0.1:9");
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .image = bench::bench_image(shape), .settle = true});
   Outcome o;
-  if (!box.load(bench::bench_image(shape)) || !box.start()) {
+  if (!box.start()) {
     ADD_FAILURE() << box.problem();
     return o;
   }

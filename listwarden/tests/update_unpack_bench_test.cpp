@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "support/plugin_receiver.h"
 #include "update/archive_import.h"
 #include "update_test_archive.h"
-#include "update_test_receiver.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ int shell_commands(const std::string& console) {
 
 TEST(UnpackBench, DISABLED_ThousandRecords) {
   constexpr int kRecords = 1000;
-  listwarden::testing::UpdateReceiver box("http://127.0.0.1:9");
+  listwarden::testing::PluginReceiver box({.channelServiceUrl = listwarden::testing::kNoChannelService, .settle = true});
   ASSERT_TRUE(box.start()) << box.problem();
   std::vector<listwarden::testing::TarEntry> entries;
   for (int n = 1; n <= kRecords; ++n) entries.push_back(listwarden::testing::record_entry(n));

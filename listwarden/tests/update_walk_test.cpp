@@ -4,16 +4,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/entry.h"
 #include "core/key_step.h"
 #include "core/program_settings.h"
 #include "core/timers.h"
 #include "display/dialog_window.h"
 #include "display/info_window.h"
+#include "support/plugin_receiver.h"
 #include "update/download.h"
 #include "update/learn_mode.h"
 #include "update/walk.h"
 #include "update_test_image.h"
-#include "update_test_receiver.h"
 #include "update_test_service.h"
 
 using listwarden::testing::json;
@@ -24,7 +25,9 @@ using listwarden::testing::small_image;
 using listwarden::testing::ChannelService;
 using listwarden::testing::run_rcvemu;
 using listwarden::testing::Scratch;
-using listwarden::testing::UpdateReceiver;
+using listwarden::testing::kNoChannelService;
+using listwarden::testing::PluginDisk;
+using listwarden::testing::PluginReceiver;
 using ::testing::HasSubstr;
 namespace fs = std::filesystem;
 
@@ -33,8 +36,9 @@ namespace {
 class Walk : public ::testing::Test {
  protected:
   void boot(const std::vector<RecordSpec>& records, const std::string& settings = "Mode=0\r\nLast=0\r\nDBVer=94\r\n") {
-    ASSERT_TRUE(box_->load(small_image())) << box_->problem();
-    box_->settings(settings);
+    box_ = std::make_unique<PluginReceiver>(
+        PluginDisk{.settings = settings, .channelServiceUrl = kNoChannelService, .image = small_image(), .settle = true});
+    ASSERT_TRUE(box_->ok()) << box_->problem();
     ASSERT_TRUE(box_->start()) << box_->problem() << box_->receiver().console();
     for (std::size_t i = 0; i < records.size(); ++i)
       box_->write(box_->program("Import/" + std::to_string(i + 1) + ".dat"), record_bytes(records[i]));
@@ -48,7 +52,7 @@ class Walk : public ::testing::Test {
   dword press(dword key) { return box_->receiver().press(key); }
   std::string ini() const { return box_->read(box_->program("Listwarden.ini")); }
 
-  std::unique_ptr<UpdateReceiver> box_ = std::make_unique<UpdateReceiver>("http://127.0.0.1:9");
+  std::unique_ptr<PluginReceiver> box_;
 };
 
 struct CursorRow {
@@ -98,9 +102,9 @@ TEST_F(Walk, ModeKeySwitchesBetweenInsertingAndReplacing) {
 
 // With no TV service at all the cursor stays on 0 in both directions.
 TEST(WalkEmptyList, CursorNeverGoesBelowZero) {
-  UpdateReceiver box("http://127.0.0.1:9");
   json image = small_image(0);
-  ASSERT_TRUE(box.load(image)) << box.problem();
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .image = image, .settle = true});
+  ASSERT_TRUE(box.ok()) << box.problem();
   ASSERT_TRUE(box.start()) << box.problem();
   box.receiver().set_state(0, 31);
   box.receiver().run_ticks(1);

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "support/receiver_models.h"
+
 namespace listwarden::bench {
 
 using nlohmann::json;
+using listwarden::testing::kSatelliteModel;
 using listwarden::testing::RecordService;
 using listwarden::testing::RecordSpec;
 
@@ -204,7 +207,7 @@ unsigned satellite_tp_count(const BenchShape& shape, unsigned sat) {
 }
 
 json bench_image(const BenchShape& shape) {
-  return {{"model", 22010},
+  return {{"model", kSatelliteModel},
           {"family", "satellite"},
           {"satellites", satellites(shape)},
           {"tvServices", tv_services(shape)},
