@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/rcv_api.h"
+#include "support/function_override.h"
 
 struct BoxCall {
   dword x, y, w, h;
@@ -16,20 +17,9 @@ struct BoxCall {
 class FakeOsd {
  public:
   FakeOsd(dword width, dword height, dword fill) : width_(width), height_(height), pixels(width * height, fill) {
-    saved_ = {RCV_Osd_FillBox, RCV_Osd_SaveBox, RCV_Osd_RestoreBox, RCV_MemFree};
     instance_ = this;
-    RCV_Osd_FillBox = &FillBox;
-    RCV_Osd_SaveBox = &SaveBox;
-    RCV_Osd_RestoreBox = &RestoreBox;
-    RCV_MemFree = &MemFree;
   }
-  ~FakeOsd() {
-    RCV_Osd_FillBox = saved_.fill;
-    RCV_Osd_SaveBox = saved_.save;
-    RCV_Osd_RestoreBox = saved_.restore;
-    RCV_MemFree = saved_.free;
-    instance_ = nullptr;
-  }
+  ~FakeOsd() { instance_ = nullptr; }
   FakeOsd(const FakeOsd&) = delete;
   FakeOsd& operator=(const FakeOsd&) = delete;
 
@@ -41,12 +31,6 @@ class FakeOsd {
   int frees = 0;
 
  private:
-  struct Saved {
-    void (*fill)(word, dword, dword, dword, dword, dword);
-    dword* (*save)(word, dword, dword, dword, dword);
-    void (*restore)(word, dword, dword, dword, dword, const dword*);
-    int (*free)(const void*);
-  };
   bool inside(dword x, dword y) const { return x < width_ && y < height_; }
   static void FillBox(word, dword x, dword y, dword w, dword h, dword colour) {
     instance_->fills.push_back({x, y, w, h});
@@ -75,8 +59,11 @@ class FakeOsd {
   }
 
   dword width_, height_;
-  Saved saved_{};
   static inline FakeOsd* instance_ = nullptr;
+  listwarden::testing::FunctionOverride<decltype(RCV_Osd_FillBox)> fill_{RCV_Osd_FillBox, &FillBox};
+  listwarden::testing::FunctionOverride<decltype(RCV_Osd_SaveBox)> save_{RCV_Osd_SaveBox, &SaveBox};
+  listwarden::testing::FunctionOverride<decltype(RCV_Osd_RestoreBox)> restore_{RCV_Osd_RestoreBox, &RestoreBox};
+  listwarden::testing::FunctionOverride<decltype(RCV_MemFree)> free_{RCV_MemFree, &MemFree};
 
  public:
   std::vector<dword> pixels;
