@@ -42,7 +42,18 @@ dword FM_AlphaBlendRGB(byte coverage, dword fg, dword bg, float intensity);
 /* 1 when intensity is exactly 1.0, which leaves every blend unscaled; then FM_AlphaBlendRGBUnit
    gives what FM_AlphaBlendRGB gives, in integer arithmetic only. */
 int FM_IsUnitIntensity(float intensity);
-dword FM_AlphaBlendRGBUnit(byte coverage, dword fg, dword bg);
+/* Red and blue are blended in one multiplication of the packed pair: each channel's sum is at most
+   255 * 255, which fits the 16 bits between them, so neither carries into the other, and each
+   byte comes out as the per-channel blend gives it. Inline, as the text drawing calls it for every
+   edge pixel. */
+static inline dword FM_AlphaBlendRGBUnit(byte coverage, dword fg, dword bg) {
+  if (coverage == 0) return bg & 0xFFFFFFu;
+  if (coverage == 255) return fg & 0xFFFFFFu;
+  const dword keep = 255u - coverage;
+  const dword redBlue = ((keep * (bg & 0xFF00FFu) + coverage * (fg & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+  const dword green = ((keep * (bg & 0xFF00u) + coverage * (fg & 0xFF00u)) >> 8) & 0xFF00u;
+  return redBlue | green;
+}
 void FM_InitAlphaLUT(dword fg, dword bg, float intensity);
 /* One line of text at (x, y) in the field x..maxX, shortened and aligned; nothing is drawn when it
    cannot be made to fit. A bgColor with alpha 0 blends the text into the region's pixels. */

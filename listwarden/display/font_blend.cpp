@@ -35,13 +35,6 @@ byte FM_AlphaBlend(byte coverage, byte fg, byte bg, float intensity) {
   return (byte)(int)scaled;
 }
 
-dword FM_AlphaBlendRGBUnit(byte coverage, dword fg, dword bg) {
-  dword r = BlendUnit(coverage, (byte)(fg >> 16), (byte)(bg >> 16));
-  dword g = BlendUnit(coverage, (byte)(fg >> 8), (byte)(bg >> 8));
-  dword b = BlendUnit(coverage, (byte)fg, (byte)bg);
-  return (r << 16) | (g << 8) | b;
-}
-
 dword FM_AlphaBlendRGB(byte coverage, dword fg, dword bg, float intensity) {
   if (FM_IsUnitIntensity(intensity)) return FM_AlphaBlendRGBUnit(coverage, fg, bg);
   dword r = FM_AlphaBlend(coverage, (byte)(fg >> 16), (byte)(bg >> 16), intensity);

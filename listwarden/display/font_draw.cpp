@@ -25,7 +25,7 @@ struct LinePaint {
   dword lastColour;
 };
 
-static dword PaintPixel(LinePaint* paint, byte m, dword current) {
+static inline dword PaintPixel(LinePaint* paint, byte m, dword current) {
   dword alpha = paint->fgColor & 0xFF000000u;
   if (m == 255) return paint->fgColor;
   if (paint->opaque) return alpha | ((dword)AlphaLUT[m][0] << 16) | ((dword)AlphaLUT[m][1] << 8) | AlphaLUT[m][2];
