@@ -60,7 +60,7 @@ TEST(TunerCheck, MismatchIsReportedAndMatchedOnRequest) {
   image["radioServices"].push_back(image_service(53, "Radio "));
   image["radioServices"][3]["tuners"] = 2;
   image["tvServices"][0]["tuners"] = 0;
-  PluginReceiver box({.channelServiceUrl = kNoChannelService, .image = image, .settle = true});
+  PluginReceiver box({.channelServiceUrl = kNoChannelService, .image = image});
   ASSERT_TRUE(box.ok()) << box.problem();
   json expected = rcvemu::firmware::dump_image();
   expected["radioServices"][3]["tuners"] = 3;
