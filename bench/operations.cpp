@@ -4,7 +4,7 @@
 
 #include "blend_operations.h"
 
-#include "channeltables/capacities.h"
+#include "platform/firmware_blocks.h"
 #include "channeltables/service_table.h"
 #include "channeltables/transponder_tables.h"
 #include "core/key_step.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "channeltables/capacities.h"
+#include "platform/firmware_blocks.h"
 #include "firmware.h"
 
 extern "C" {

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "channeltables/capacities.h"
+#include "platform/firmware_blocks.h"
 
 namespace rcvemu::firmware {
 

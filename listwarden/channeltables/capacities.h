@@ -1,35 +1,12 @@
 #ifndef LISTWARDEN_CHANNELTABLES_CAPACITIES_H
 #define LISTWARDEN_CHANNELTABLES_CAPACITIES_H
 
-/* The firmware's block capacities per receiver family, and the record sizes of its blocks. The
-   emulated firmware sizes its blocks from this same table. */
+/* The block capacities the plug-in assumes per receiver family: the firmware offers no way to ask
+   for them, so an addition is refused at these figures. */
 
-#include <stdint.h>
+#include "platform/firmware_blocks.h"
 
-enum {
-  FW_SERVICE_RECORD_SIZE = 32,
-  FW_SATELLITE_RECORD_SIZE = 84,
-  FW_PROVIDER_ENTRY_SIZE = 21,
-  FW_FAVORITE_GROUPS = 30,
-  FW_FAVORITE_GROUP_SIZE = 314,
-  FW_FAVORITE_ENTRIES = 100,
-  FW_TP_RECORD_SIZE_SAT = 16,
-  FW_TP_RECORD_SIZE_TER = 16,
-  FW_TP_RECORD_SIZE_CAB = 12,
-  FW_NAME_POOL_BYTES_PER_SERVICE = 32, /* the name pool holds this much per service slot */
-  FW_PROVIDER_ENTRIES = 1000
-};
-
-struct FamilyCapacity {
-  uint32_t systemType;
-  uint32_t tvServices;
-  uint32_t radioServices;
-  uint32_t satellites;     /* records in the satellite block */
-  uint32_t transponders;   /* records in the transponder block */
-  uint32_t transponderRecordSize;
-};
-
-/* One table for every family; the emulated firmware allocates exactly these capacities. They hold
+/* One table for every family; the emulated firmware's defaults are the same figures. They hold
    the largest real lists seen (about 10,000 TV services on eight satellites) with room to spare, so
    that a list of 10,000 TV services can still take new ones. */
 static const FamilyCapacity kFamilyCapacities[] = {

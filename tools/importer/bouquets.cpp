@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "channeltables/capacities.h"
+#include "platform/firmware_blocks.h"
 #include "hostlib/latin1.h"
 #include "latin1_text.h"
 #include "text_fields.h"
