@@ -139,6 +139,24 @@ void decode_all(Family family, std::string_view bytes) {
   }
 }
 
+// The range read gives, for each service it reads, what the one-service read gives, and stops
+// only where the one-service read fails.
+void check_tuning_range(int type, const Operations& op) {
+  constexpr int kMost = 256;
+  byte sats[kMost], tuners[kMost];
+  const int from = static_cast<int>(op.from % 512) - 8;
+  const int n = static_cast<int>(op.to % (kMost + 1));
+  const int got = FlashServiceGetTuningRange(type, from, n, sats, tuners);
+  if (got < 0 || got > n) __builtin_trap();
+  for (int k = 0; k < got; ++k) {
+    byte sat = 0, tuner = 0;
+    if (FlashServiceGetTuning(type, from + k, &sat, &tuner) != 1 || sat != sats[k] || tuner != tuners[k])
+      __builtin_trap();
+  }
+  byte sat = 0, tuner = 0;
+  if (got < n && FlashServiceGetTuning(type, from + got, &sat, &tuner) != 0) __builtin_trap();
+}
+
 void read_tables(const Operations& op) {
   ServiceRecord service{};
   for (int type = SVC_TV; type <= SVC_RADIO; ++type) {
@@ -147,6 +165,7 @@ void read_tables(const Operations& op) {
     FlashServiceGetInfo(type, static_cast<int>(op.index), &service);
     byte sat = 0, tuners = 0;
     FlashServiceGetTuning(type, static_cast<int>(op.index), &sat, &tuners);
+    check_tuning_range(type, op);
     FlashServiceFind(type, static_cast<word>(op.keys), static_cast<word>(op.keys >> 16), 0x1FFF, &service);
     TransponderRecord tuning{};
     tuning.frequency = op.keys >> 16;

@@ -4,7 +4,7 @@
 # corpus it grew is replayed by a build with source coverage, and llvm-cov counts the lines.
 # Prints the table of docs/robustness.md; the lines not reached are left in the work folder.
 #   bash fuzz/coverage.sh [WORK]     (default build-fuzz-coverage; needs clang, llvm-profdata, llvm-cov)
-#   FUZZ_SECONDS, FUZZ_JOBS as for scripts/ci-fuzz.sh; FUZZ_BUILD the fuzzing build (default build-fuzz);
+#   FUZZ_SECONDS, FUZZ_JOBS, FUZZ_SEED as for scripts/ci-fuzz.sh; FUZZ_BUILD the fuzzing build (default build-fuzz);
 #   FUZZERS a space-separated subset (default all)
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +12,7 @@ root=$(pwd)
 work=$(realpath -m "${1:-build-fuzz-coverage}")
 build=$(realpath -m "${FUZZ_BUILD:-build-fuzz}")
 seconds=${FUZZ_SECONDS:-25}
+seed=${FUZZ_SEED:-1}
 jobs=${FUZZ_JOBS:-2}
 
 # The shares and options of the CI job.
@@ -51,8 +52,8 @@ for name in "${fuzzers[@]}"; do
   time=$(( ${share[$name]} * seconds / 25 )); (( time < 1 )) && time=1
   corpus="$work/corpus/$name"
   rm -rf "$corpus" && mkdir -p "$corpus" && cp "fuzz/corpus/$name/"* "$corpus/"
-  (cd "$work" && "$build/fuzz/fuzz_$name" -max_total_time="$time" ${extra[$name]:-} -timeout=10 -rss_limit_mb=2048 \
-     -artifact_prefix="$work/$name-" "$corpus" >"$work/$name.fuzz.log" 2>&1)
+  (cd "$work" && "$build/fuzz/fuzz_$name" -max_total_time="$time" -seed="$seed" ${extra[$name]:-} -timeout=10 \
+     -rss_limit_mb=2048 -artifact_prefix="$work/$name-" "$corpus" >"$work/$name.fuzz.log" 2>&1)
   rm -f "$work/$name".profraw-*
   (cd "$work" && LLVM_PROFILE_FILE="$work/$name.profraw-%p" "$work/build/fuzz/fuzz_$name" -runs=0 ${extra[$name]:-} \
      "$corpus" >"$work/$name.replay.log" 2>&1)

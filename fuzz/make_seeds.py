@@ -56,6 +56,9 @@ put('font', 'left', fields(400, 40, 10, 5, 390, 0xFFFFFFFF, 0xFF202040, 0, 0, 0,
 put('font', 'dots_centre', fields(200, 30, 20, 2, 120, 0xFFFFFF00, 0, 1, 1, 2, 100) + 'Neuer Sender gefunden: S\xfcdwest Fernsehen'.encode('latin-1'))
 put('font', 'start_dots_right', fields(300, 30, 250, 0, 299, 0xFF000000, 0xFFFFFFFF, 2, 2, 1, 150) + b'Frequenz 11494 MHz horizontal' * 3)
 put('font', 'never_narrow', fields(50, 20, 40, 10, 45, 0xFF00FF00, 0x00000000, 3, 0, 0, 80) + bytes(range(1, 256)))
+# Fonts 3 to 5 are the built-in ones in the compressed bitmap form.
+put('font', 'compressed_centre', fields(400, 40, 10, 5, 390, 0xFFFFFFFF, 0x00000000, 0, 1, 3, 100) + 'Pr\xe4sentation \xa9 ARD'.encode('latin-1'))
+put('font', 'compressed_bold_dots', fields(200, 30, 20, 2, 120, 0xFFFFFF00, 0xFF202040, 1, 0, 5, 100) + b'ZDF HD Frequenz 11362 MHz')
 
 def tables(family, ntv, nradio, tpcount, sat, index, frm, to, keys, blocks):
     return struct.pack('<BHHIBHHHI', family, ntv, nradio, tpcount, sat, index, frm, to, keys) + blocks
