@@ -4,12 +4,12 @@
 
 #include "blend_operations.h"
 
-#include "platform/firmware_blocks.h"
 #include "channeltables/service_table.h"
 #include "channeltables/transponder_tables.h"
 #include "core/key_step.h"
 #include "display/dialog_window.h"
 #include "display/info_window.h"
+#include "platform/firmware_blocks.h"
 #include "platform/firmware_symbols.h"
 #include "support/literal_tables.h"
 #include "update/apply.h"

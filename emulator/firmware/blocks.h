@@ -2,9 +2,10 @@
 #define RCVEMU_FIRMWARE_BLOCKS_H
 
 // The firmware's channel-table blocks in one mapping, sized by the emulated model's capacities:
-// every block ends exactly where an inaccessible guard page begins, so a read or write past its end faults at once. The blocks lie
-// in the order TV services, radio services, name pool, providers, favourite groups, satellites,
-// transponders, so the radio block lies above the TV block.
+// every block ends exactly where an inaccessible guard page begins, so a read or write past its
+// end faults at once. The blocks lie in the order TV services, radio services, name pool,
+// providers, favourite groups, satellites, transponders, so the radio block lies above the TV
+// block.
 
 #include <cstddef>
 #include <cstdint>

@@ -58,7 +58,10 @@ static int MenuKey(dword key) {
   return 0;
 }
 
-static int InChoiceMode(void) { return addmode == INFO_LEARN_OLD_SERVICE || addmode == INFO_LEARN_NEW_SERVICE || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE; }
+static int InChoiceMode(void) {
+  return addmode == INFO_LEARN_OLD_SERVICE || addmode == INFO_LEARN_NEW_SERVICE || action == WALK_ASK_INSERT ||
+         action == WALK_ASK_REPLACE;
+}
 
 static int IsCursorKey(dword key) {
   return key == KEY_UP || key == KEY_DOWN || key == KEY_TEN_UP || key == KEY_TEN_DOWN;

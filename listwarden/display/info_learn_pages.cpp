@@ -54,5 +54,6 @@ void ShowUploadMessage(int screen) {
   static const char* const kMessages[4] = {"Starte upload...", "Upload fehlgeschlagen!", "Upload erfolgreich!",
                                            "Daten bereits in Datenbank vorhanden!"};
   if (screen < INFO_UPLOAD_STARTED || screen > INFO_UPLOAD_KNOWN) return;
-  InfoTextField(30, 120, 510, kMessages[screen - INFO_UPLOAD_STARTED], INFO_LIGHT_GREY, &Arial_14_FontData, ALIGN_CENTER);
+  InfoTextField(30, 120, 510, kMessages[screen - INFO_UPLOAD_STARTED], INFO_LIGHT_GREY, &Arial_14_FontData,
+                ALIGN_CENTER);
 }

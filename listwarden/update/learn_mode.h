@@ -12,9 +12,9 @@ extern int32_t addmode;
 void LearnModeStep(void);
 /* 65600 in subState 32 with the access code set: opens the mode 20 ticks later. */
 void LearnOpenKey(void);
-/* 65566 on page 1 or 2. */
+/* KEY_OK on page 1 or 2. */
 void LearnNextPageKey(void);
-/* 65566 on page 3: screen 4, a pause, the upload in the next idle step. */
+/* KEY_OK on page 3: the upload screen, a pause, the upload in the next idle step. */
 void LearnUploadKey(void);
 /* 1 while a learn page or result is up or a learn timer is armed: the update walk then reads no record. */
 int LearnModeBusy(void);

@@ -14,7 +14,6 @@
 
 enum { QUERY_SIZE = 1024, COMMAND_SIZE = 2048, ANSWER_SIZE = 128 };
 
-
 int BuildUploadQuery(char* query, unsigned size, const unsigned char* record, unsigned length, unsigned type,
                      unsigned serviceId, unsigned pmtPid, unsigned pcrPid) {
   static const char kHex[] = "0123456789abcdef";
@@ -69,8 +68,8 @@ int ExportAndUpload(void) {
   if (!ReadExportIntoQuery(query, (unsigned)serviceType)) return INFO_UPLOAD_FAILED;
   char command[COMMAND_SIZE];
   const int length = snprintf(command, sizeof command,
-                              "cd " SHELL_PROGRAMFILES_FOLDER "; wget -t 1 --timeout=10 --post-data \"%s\" http://%s/channels.php"
-                              " -O " SHELL_PROGRAM_FOLDER "/rc.dat",
+                              "cd " SHELL_PROGRAMFILES_FOLDER "; wget -t 1 --timeout=10 --post-data \"%s\""
+                              " http://%s/channels.php -O " SHELL_PROGRAM_FOLDER "/rc.dat",
                               query, LISTWARDEN_CHANNEL_HOST);
   if (length <= 0 || length >= (int)sizeof command) return INFO_UPLOAD_FAILED;
   WriteLog(command);

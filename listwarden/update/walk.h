@@ -23,10 +23,10 @@ extern dword shutdown __asm__("listwarden_shutdown_flag");
 void UpdateStep(void);
 
 /* Key effects; the key step routes the keys here. */
-void WalkCursorKey(dword key);  /* 65554, 65565, 65551, 65557 with the wrap rules; redraws */
-int WalkModeKey(void);          /* 65599: 1 when consumed (an insert or replace asked) */
-void WalkApplyKey(void);        /* 65566 on an open info window */
-void WalkSkipKey(void);         /* 65603 */
-void WalkCancelKey(void);       /* 65559 */
+void WalkCursorKey(dword key);  /* KEY_UP, KEY_DOWN, KEY_TEN_UP, KEY_TEN_DOWN with the wrap rules; redraws */
+int WalkModeKey(void);          /* KEY_MODE: 1 when consumed (an insert or replace asked) */
+void WalkApplyKey(void);        /* KEY_OK on an open info window */
+void WalkSkipKey(void);         /* KEY_SKIP */
+void WalkCancelKey(void);       /* KEY_EXIT */
 
 #endif

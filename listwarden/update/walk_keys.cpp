@@ -19,7 +19,8 @@ static int32_t CursorTop(void) {
 }
 
 static void Redraw(void) {
-  const int screen = addmode != 0 ? addmode : (action == WALK_ASK_INSERT ? INFO_SERVICE_INSERT : INFO_SERVICE_REPLACE);
+  const int place = action == WALK_ASK_INSERT ? INFO_SERVICE_INSERT : INFO_SERVICE_REPLACE;
+  const int screen = addmode != 0 ? addmode : place;
   ShowInfo(screen, channel);
 }
 
@@ -56,7 +57,9 @@ int WalkModeKey(void) {
 }
 
 /* 1 while the info window asks about an update record (screens 10, 11 and 12). */
-static int RecordQuestionUp(void) { return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE; }
+static int RecordQuestionUp(void) {
+  return action == WALK_ASK_FREQUENCY || action == WALK_ASK_INSERT || action == WALK_ASK_REPLACE;
+}
 
 /* Stores the answered record with the operation of its kind and logs what reached the receiver. */
 static void StoreAnsweredRecord(void) {

@@ -7,9 +7,9 @@
 #include <map>
 #include <optional>
 
-#include "platform/firmware_blocks.h"
 #include "hostlib/latin1.h"
 #include "latin1_text.h"
+#include "platform/firmware_blocks.h"
 #include "text_fields.h"
 
 namespace importer {
